@@ -1,0 +1,40 @@
+// Today's date, the displayed date and the look-ahead table of the days
+// from today on, all by plain table arithmetic.
+#pragma once
+#include <cstdint>
+#include <ctime>
+
+struct CalendarDate {
+    int32_t year;     // years since 1900
+    int32_t month;    // 0 = January ... 11 = December
+    int32_t weekday;  // 0 = Sunday ... 6 = Saturday
+    int32_t day;      // 1-31
+};
+
+constexpr int DAYS_IN_MONTH[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Entries are month * 100 + day (month from 0), with this flag for dates in
+// the year after today's.
+constexpr int32_t NEXT_YEAR_FLAG = 0x8000;
+constexpr int LOOK_AHEAD_SIZE = 31;
+
+extern CalendarDate Today;
+extern CalendarDate DisplayedDate;
+extern int32_t LookAheadTable[LOOK_AHEAD_SIZE];
+
+// The clock seam: fills the local calendar time; tests replace it.
+using ClockFunction = bool (*)(std::tm* local);
+extern ClockFunction ReadLocalClock;
+bool ReadSystemClock(std::tm* local);
+
+// Every year divisible by 4 is a leap year, 1900 and 2100 included.
+bool IsLeapYear(int year);
+int DaysInMonth(int month, int year);
+
+void FillLookAheadTable(const CalendarDate& today, int32_t table[LOOK_AHEAD_SIZE]);
+
+// Sets Today from the clock, fills LookAheadTable and resets DisplayedDate.
+void ComputeToday();
+
+// Clamps a LookAhead setting to the days the table holds.
+int LookAheadDays(int setting);

@@ -1,0 +1,164 @@
+#include "calendar/event_store.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include "calendar/dates.h"
+#include "calendar/month_grid.h"
+
+EventList* Events = nullptr;
+
+int32_t ReadNumberAt(const char* line, size_t column)
+{
+    size_t length = std::strlen(line);
+    if (column >= length)
+        return 0;
+    const char* p = line + column;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = (*p++ == '-');
+    // Saturate rather than overflow on an absurdly long digit run.
+    int64_t value = 0;
+    while (*p >= '0' && *p <= '9') {
+        if (value < INT32_MAX)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (value > INT32_MAX)
+        value = INT32_MAX;
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+bool ParseEventLine(EventRecord* record, const char* line)
+{
+    record->next = nullptr;
+    record->prev = nullptr;
+    record->month = ReadNumberAt(line, 0) - 1;
+    record->day = ReadNumberAt(line, 3);
+    record->year = ReadNumberAt(line, 6);
+
+    // A line too short for a text column reads as an empty text.
+    size_t length = std::strlen(line);
+    const char* text = length > EVENT_TEXT_COLUMN ? line + EVENT_TEXT_COLUMN : "";
+    size_t size = std::strlen(text) + 1;
+    record->text = static_cast<char*>(std::malloc(size));
+    if (!record->text)
+        return false;
+    std::memcpy(record->text, text, size);
+    return true;
+}
+
+static EventList* AsList(EventCollection* collection)
+{
+    return reinterpret_cast<EventList*>(collection);
+}
+
+static EventRecord* DM_API ListAddFromText(EventCollection* collection, const char* line)
+{
+    // A line the profile could not hold whole is refused, so that nothing
+    // is cut when it is saved and read back.
+    if (!line || std::strlen(line) > EVENT_LINE_MAX)
+        return nullptr;
+    EventList* list = AsList(collection);
+    EventRecord* record = static_cast<EventRecord*>(std::malloc(sizeof(EventRecord)));
+    if (!record)
+        return nullptr;
+    if (!ParseEventLine(record, line)) {
+        std::free(record);
+        return nullptr;
+    }
+    record->prev = list->tail;
+    if (list->tail)
+        list->tail->next = record;
+    list->tail = record;
+    if (!list->head)
+        list->head = record;
+    ++list->count;
+    return record;
+}
+
+static void DM_API ListRewind(EventCollection* collection)
+{
+    EventList* list = AsList(collection);
+    list->cursor = list->head;
+}
+
+static EventRecord* DM_API ListNext(EventCollection* collection)
+{
+    EventList* list = AsList(collection);
+    EventRecord* record = list->cursor;
+    if (record)
+        list->cursor = record->next;
+    return record;
+}
+
+static void DM_API ListRemove(EventCollection* collection, EventRecord* record)
+{
+    EventList* list = AsList(collection);
+    if (!record->prev) {
+        list->head = record->next;
+        if (record->next)
+            record->next->prev = nullptr;
+    }
+    if (!record->next) {
+        list->tail = record->prev;
+        if (record->prev)
+            record->prev->next = nullptr;
+    }
+    if (record->prev && record->next) {
+        record->prev->next = record->next;
+        record->next->prev = record->prev;
+    }
+    std::free(record->text);
+    std::free(record);
+    --list->count;
+}
+
+static const EventOperations EVENT_LIST_OPERATIONS = {
+    ListAddFromText, ListRewind, ListNext, ListRemove,
+};
+
+EventList* CreateEmptyEventList()
+{
+    EventList* list = static_cast<EventList*>(std::malloc(sizeof(EventList)));
+    if (!list)
+        return nullptr;
+    list->collection.operations = &EVENT_LIST_OPERATIONS;
+    list->head = nullptr;
+    list->cursor = nullptr;
+    list->tail = nullptr;
+    list->count = 0;
+    return list;
+}
+
+void DestroyEventList(EventList* list)
+{
+    if (!list)
+        return;
+    RewindEvents(list);
+    while (EventRecord* record = NextEvent(list)) {
+        std::free(record->text);
+        std::free(record);
+    }
+    std::free(list);
+}
+
+void PurgePastEvents(EventList* list)
+{
+    RewindEvents(list);
+    while (EventRecord* record = NextEvent(list)) {
+        if (record->year != 0 && IsBeforeToday(record)) {
+            AppState.dirty = 1;
+            RemoveEvent(list, record);
+        }
+    }
+}
+
+bool FormatEventLine(char* buffer, size_t size, const EventRecord* record)
+{
+    int written = std::snprintf(buffer, size, "%02d/%02d/%04d %s", static_cast<int>(record->month + 1),
+                                static_cast<int>(record->day), static_cast<int>(record->year),
+                                record->text ? record->text : "");
+    return written >= 0 && static_cast<size_t>(written) < size;
+}

@@ -1,0 +1,52 @@
+#include "calendar/month_grid.h"
+#include "calendar/event_store.h"
+
+MonthGridRecord MonthGrid;
+int32_t DayCells[DAY_CELL_COUNT];
+
+void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
+                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT])
+{
+    int days = DaysInMonth(displayed.month, displayed.year);
+    int first = displayed.weekday - (displayed.day % 7) + 1;
+    if (first > 6)
+        first -= 7;
+    if (first < 0)
+        first += 7;
+    int rows = (days + first) / 7;
+    if (7 * rows - first < days)
+        ++rows;
+    grid->rows = rows;
+    grid->firstColumn = first;
+    grid->daysInMonth = days;
+
+    for (int k = 0; k < DAY_CELL_COUNT; ++k)
+        cells[k] = 0;
+    for (int d = 1; d <= days; ++d)
+        cells[first + d] = d;
+
+    bool currentMonth = displayed.month == today.month && displayed.year == today.year;
+    if (currentMonth && today.day >= 1 && today.day <= days)
+        cells[first + today.day] |= CELL_TODAY;
+
+    if (!events)
+        return;
+    RewindEvents(events);
+    while (EventRecord* record = NextEvent(events)) {
+        bool yearMatches = record->year == 0 || record->year == displayed.year + 1900;
+        if (record->month == displayed.month && yearMatches && record->day >= 1 && record->day <= days)
+            cells[first + record->day] |= CELL_HAS_EVENT;
+    }
+}
+
+void BuildMonthGrid()
+{
+    ComputeMonthGrid(DisplayedDate, Today, Events, &MonthGrid, DayCells);
+}
+
+bool IsBeforeToday(const EventRecord* record)
+{
+    int64_t recordNumber = (int64_t(record->year) - 1900) * 10000 + int64_t(record->month) * 100 + record->day;
+    int64_t todayNumber = int64_t(Today.year) * 10000 + int64_t(Today.month) * 100 + Today.day;
+    return recordNumber < todayNumber;
+}

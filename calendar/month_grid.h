@@ -1,0 +1,31 @@
+// The month grid: which of the 37 day buttons shows which day of the
+// displayed month, which one is today and which days carry events.
+#pragma once
+#include <cstdint>
+#include "calendar/dates.h"
+
+struct EventList;
+struct EventRecord;
+
+struct MonthGridRecord {
+    int32_t rows;         // grid rows the month occupies, 4 to 6
+    int32_t firstColumn;  // column of day 1, 0 = Sunday
+    int32_t daysInMonth;  // 28 to 31
+};
+
+constexpr int DAY_CELL_COUNT = 38;  // cell k belongs to button 1000 + k; cell 0 to none
+constexpr int32_t CELL_HAS_EVENT = 0x100;
+constexpr int32_t CELL_TODAY = 0x200;
+constexpr int32_t CELL_DAY_MASK = 0xFF;
+
+extern MonthGridRecord MonthGrid;
+extern int32_t DayCells[DAY_CELL_COUNT];
+
+void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
+                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT]);
+
+// The grid of DisplayedDate over the program's event list.
+void BuildMonthGrid();
+
+// True when a record's date lies strictly before Today.
+bool IsBeforeToday(const EventRecord* record);

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "calendar/event_store.h"
+#include "calendar/month_grid.h"
+
+namespace {
+
+class EventStore : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list = CreateEmptyEventList();
+        ASSERT_NE(list, nullptr);
+        AppState.dirty = 0;
+    }
+    void TearDown() override { DestroyEventList(list); }
+
+    std::vector<std::string> Texts()
+    {
+        std::vector<std::string> texts;
+        RewindEvents(list);
+        while (EventRecord* record = NextEvent(list))
+            texts.push_back(record->text);
+        return texts;
+    }
+
+    EventList* list = nullptr;
+};
+
+TEST_F(EventStore, EmptyListHasNoRecords)
+{
+    EXPECT_EQ(list->head, nullptr);
+    EXPECT_EQ(list->tail, nullptr);
+    EXPECT_EQ(list->cursor, nullptr);
+    EXPECT_EQ(list->count, 0);
+    RewindEvents(list);
+    EXPECT_EQ(NextEvent(list), nullptr);
+}
+
+TEST_F(EventStore, ParsesFixedColumns)
+{
+    const struct { const char* line; int month, day, year; const char* text; } cases[] = {
+        {"12/25/0000 Christmas", 11, 25, 0, "Christmas"},
+        {"01/05/1996 Dentist at 10", 0, 5, 1996, "Dentist at 10"},
+        {"00/45/2000 odd", -1, 45, 2000, "odd"},
+        {"03/04/1996x  two blanks kept", 2, 4, 1996, "  two blanks kept"},
+        {"1/5/1996 misread", 0, 0, 96, "sread"},
+        {"03/04/1996", 2, 4, 1996, ""},
+        {"03/04", 2, 4, 0, ""},
+        {"", -1, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EventRecord* record = AddEvent(list, c.line);
+        ASSERT_NE(record, nullptr) << c.line;
+        EXPECT_EQ(record->month, c.month) << c.line;
+        EXPECT_EQ(record->day, c.day) << c.line;
+        EXPECT_EQ(record->year, c.year) << c.line;
+        EXPECT_STREQ(record->text, c.text) << c.line;
+    }
+    EXPECT_EQ(list->count, 8);
+}
+
+TEST_F(EventStore, AddsAtTheTailAndLinksBothWays)
+{
+    EventRecord* first = AddEvent(list, "01/01/0000 a");
+    EXPECT_EQ(list->head, first);
+    EXPECT_EQ(list->tail, first);
+    EventRecord* second = AddEvent(list, "01/02/0000 b");
+    EventRecord* third = AddEvent(list, "01/03/0000 c");
+    EXPECT_EQ(list->head, first);
+    EXPECT_EQ(list->tail, third);
+    EXPECT_EQ(first->prev, nullptr);
+    EXPECT_EQ(first->next, second);
+    EXPECT_EQ(second->prev, first);
+    EXPECT_EQ(third->prev, second);
+    EXPECT_EQ(third->next, nullptr);
+    EXPECT_EQ(list->count, 3);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(EventStore, RemovingTheRecordJustReturnedKeepsTheWalkGoing)
+{
+    for (const char* line : {"01/01/0000 a", "01/02/0000 b", "01/03/0000 c", "01/04/0000 d"})
+        AddEvent(list, line);
+    // Remove b (middle), then d (tail), during one walk.
+    RewindEvents(list);
+    std::vector<std::string> seen;
+    while (EventRecord* record = NextEvent(list)) {
+        seen.push_back(record->text);
+        if (seen.back() == "b" || seen.back() == "d")
+            RemoveEvent(list, record);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(list->count, 2);
+    EXPECT_EQ(list->tail->next, nullptr);
+    EXPECT_STREQ(list->tail->text, "c");
+    EXPECT_EQ(list->head->next, list->tail);
+    EXPECT_EQ(list->tail->prev, list->head);
+
+    RemoveEvent(list, list->head);  // the head
+    EXPECT_STREQ(list->head->text, "c");
+    EXPECT_EQ(list->head->prev, nullptr);
+    RemoveEvent(list, list->head);  // the only one
+    EXPECT_EQ(list->head, nullptr);
+    EXPECT_EQ(list->tail, nullptr);
+    EXPECT_EQ(list->count, 0);
+}
+
+TEST_F(EventStore, RefusesTextsTheProfileCannotHold)
+{
+    std::string longest = "05/06/0000 " + std::string(EVENT_TEXT_MAX, 'x');
+    EventRecord* record = AddEvent(list, longest.c_str());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::string(record->text).size(), size_t(EVENT_TEXT_MAX));
+    char line[256];
+    EXPECT_TRUE(FormatEventLine(line, sizeof line, record));
+    EXPECT_EQ(longest, line);
+
+    std::string tooLong = longest + "y";
+    EXPECT_EQ(AddEvent(list, tooLong.c_str()), nullptr);
+    EXPECT_EQ(list->count, 1);
+}
+
+TEST_F(EventStore, FormatsTheProfileLine)
+{
+    char line[256];
+    EventRecord* yearly = AddEvent(list, "12/25/0000 Christmas");
+    ASSERT_TRUE(FormatEventLine(line, sizeof line, yearly));
+    EXPECT_STREQ(line, "12/25/0000 Christmas");
+    EventRecord* once = AddEvent(list, "03/04/1996 Fair");
+    ASSERT_TRUE(FormatEventLine(line, sizeof line, once));
+    EXPECT_STREQ(line, "03/04/1996 Fair");
+    char small[8];
+    EXPECT_FALSE(FormatEventLine(small, sizeof small, once));
+    EXPECT_EQ(small[7], '\0');
+}
+
+TEST_F(EventStore, NumbersAreReadLikeAtoiWithinTheLine)
+{
+    EXPECT_EQ(ReadNumberAt("  -7x", 0), -7);
+    EXPECT_EQ(ReadNumberAt("ab+12", 2), 12);
+    EXPECT_EQ(ReadNumberAt("abc", 3), 0);
+    EXPECT_EQ(ReadNumberAt("abc", 30), 0);
+    EXPECT_EQ(ReadNumberAt("99999999999999999999", 0), INT32_MAX);
+}
+
+TEST_F(EventStore, PurgeDropsOnlyPastOneOffEvents)
+{
+    Today = CalendarDate{96, 2, 0, 10};
+    AddEvent(list, "03/09/1996 yesterday");
+    AddEvent(list, "03/10/1996 today");
+    AddEvent(list, "01/01/0000 new year");
+    AddEvent(list, "12/31/1995 last year");
+    PurgePastEvents(list);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"today", "new year"}));
+    EXPECT_EQ(AppState.dirty, 1);
+
+    AppState.dirty = 0;
+    PurgePastEvents(list);
+    EXPECT_EQ(AppState.dirty, 0);
+    EXPECT_EQ(list->count, 2);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian packages that both builds and the tests need, only
+# those that are missing. Quiet when everything is there.
+set -e
+
+need=""
+have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
+for pkg in cmake g++ make mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 xvfb \
+           x11-utils fonts-liberation imagemagick clang googletest; do
+    have "$pkg" || need="$need $pkg"
+done
+[ -z "$need" ] && exit 0
+
+as_root=""
+if [ "$(id -u)" != 0 ]; then
+    command -v sudo >/dev/null || { echo "setup: need root or sudo to install:$need" >&2; exit 1; }
+    as_root="sudo"
+fi
+
+echo "setup: installing:$need"
+case "$need" in
+    *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $as_root dpkg --add-architecture i386 ;;
+esac
+$as_root apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $need >/dev/null
+echo "setup: done"

@@ -1,0 +1,15 @@
+#!/bin/sh
+# Builds both trees and runs every test: the native core under the
+# sanitizers, then everything under Wine.
+set -e
+cd "$(dirname "$0")/.."
+tools/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake --preset native >/dev/null
+cmake --build --preset native -j "$jobs"
+ctest --preset native -j "$jobs"
+
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j "$jobs"
+tools/with-wine build/win32 ctest --preset win32
