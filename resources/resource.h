@@ -1,0 +1,29 @@
+/* Control, menu and resource ids of the main window. Read by the resource
+   compiler too, so plain macros. */
+#ifndef DAYMARK_RESOURCE_H
+#define DAYMARK_RESOURCE_H
+
+/* Controls of both layouts. */
+#define IDC_CLOSE        1
+#define IDC_NEXT_MONTH   154
+#define IDC_PREV_MONTH   155
+#define IDC_EVENT_LIST   156
+#define IDC_GRID_FRAME   157
+#define IDC_HOME         158
+#define IDC_DAY_BASE     1000   /* day buttons are IDC_DAY_BASE + 1 ... + 37 */
+#define DAY_BUTTON_COUNT 37
+
+/* Menu items. */
+#define IDM_WHATS_THIS   101
+#define IDM_TRAY_RESTORE 102
+#define IDM_TRAY_ABOUT   103
+#define IDM_TRAY_EXIT    104
+#define IDM_ABOUT        141
+#define IDM_HELP_TOPICS  142
+#define IDM_EXIT         143
+#define IDM_OPTIONS      144
+
+/* The menu bar of both templates. */
+#define IDR_MAIN_MENU    140
+
+#endif

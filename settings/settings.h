@@ -1,0 +1,87 @@
+// The settings tables of the profile file. Their layouts are handed to the
+// companion library, so element types, counts and order are fixed.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+using ColorRef = uint32_t;  // 0x00BBGGRR, as the platform's COLORREF
+
+// Same layout as the platform's LOGFONTA; the Win32 build checks it.
+struct LogFontA {
+    int32_t lfHeight;
+    int32_t lfWidth;
+    int32_t lfEscapement;
+    int32_t lfOrientation;
+    int32_t lfWeight;
+    uint8_t lfItalic;
+    uint8_t lfUnderline;
+    uint8_t lfStrikeOut;
+    uint8_t lfCharSet;
+    uint8_t lfOutPrecision;
+    uint8_t lfClipPrecision;
+    uint8_t lfQuality;
+    uint8_t lfPitchAndFamily;
+    char lfFaceName[32];
+};
+
+struct WindowPosition {
+    int32_t x;  // -1: no saved position
+    int32_t y;
+};
+
+// The twelve [General] integers in key order.
+struct GeneralSettingsRecord {
+    int32_t DropShadow;
+    int32_t LookAhead;
+    int32_t BulletChar;
+    int32_t UseTray;
+    int32_t HideTitle;
+    int32_t UseSound;
+    int32_t TileBitmap;
+    int32_t UseBitmap;
+    int32_t MinOnClose;
+    int32_t AltLayout;
+    int32_t PopupAt12;
+    int32_t EventLines;
+};
+constexpr int GENERAL_SETTING_COUNT = 12;
+
+// Positions of the settings in GeneralSettings, as the change flags use them.
+enum GeneralIndex {
+    GS_DROP_SHADOW, GS_LOOK_AHEAD, GS_BULLET_CHAR, GS_USE_TRAY, GS_HIDE_TITLE, GS_USE_SOUND,
+    GS_TILE_BITMAP, GS_USE_BITMAP, GS_MIN_ON_CLOSE, GS_ALT_LAYOUT, GS_POPUP_AT_12, GS_EVENT_LINES,
+};
+
+// ColorTable slots, in [Colors] key order.
+enum ColorSlot {
+    CT_MONTH_NAME, CT_MONTH_SHADOW, CT_BACKGROUND, CT_DAY_TILE, CT_TODAY_TILE, CT_DATE_NUMBER,
+    CT_EVENT_DATE, CT_WEEKDAY_NAME, CT_EVENT_LINE, CT_TODAY_HEADER, CT_TOMORROW_HEADER,
+    CT_OTHER_HEADER, CT_EVENT_BACK, CT_DIALOG_BACK,
+};
+constexpr int COLOR_SLOT_COUNT = 14;
+constexpr int CUSTOM_COLOR_COUNT = 16;
+
+// FontTable slots, in [Fonts] key order.
+enum FontSlot { FT_MONTH_NAME, FT_DATE_NUMBER, FT_WEEKDAY_NAME, FT_EVENTS };
+constexpr int FONT_SLOT_COUNT = 4;
+
+// SoundTable slots, named by when they play.
+enum SoundSlot {
+    SOUND_TODAY_EVENT, SOUND_TOMORROW_EVENT, SOUND_OTHER_EVENT, SOUND_NO_EVENT,
+    SOUND_DAY_CLICK, SOUND_MONTH_CHANGE, SOUND_TITLE_TOGGLE, SOUND_CLOSE,
+};
+constexpr int SOUND_SLOT_COUNT = 8;
+
+constexpr size_t PATH_FIELD_SIZE = 255;  // paths and sound names: 254 characters and a terminator
+
+extern WindowPosition WindowPos;
+extern char BitmapPath[PATH_FIELD_SIZE];
+extern GeneralSettingsRecord GeneralSettings;
+extern ColorRef CustomColors[CUSTOM_COLOR_COUNT];
+extern ColorRef ColorTable[COLOR_SLOT_COUNT];
+extern LogFontA FontTable[FONT_SLOT_COUNT];
+extern void* CreatedFonts[FONT_SLOT_COUNT];  // HFONTs made from FontTable with the main window
+extern char SoundTable[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
+
+static_assert(sizeof(GeneralSettingsRecord) == GENERAL_SETTING_COUNT * 4, "twelve integers");
+static_assert(sizeof(LogFontA) == 60, "LOGFONTA layout");
