@@ -1,0 +1,177 @@
+#include "app/commands.h"
+#include <cstdio>
+#include "app/app_globals.h"
+#include "app/main_window.h"
+#include "app/sounds.h"
+#include "app/title_bar.h"
+#include "calendar/dates.h"
+#include "calendar/month_grid.h"
+#include "companion/companion_bridge.h"
+#include "resources/resource.h"
+#include "settings/profile_settings.h"
+#include "settings/settings.h"
+#include "view/event_list.h"
+#include "view/window_paint.h"
+
+int RestoredBySystem;
+
+void RefreshToToday(HWND window, bool rebuildList)
+{
+    ComputeToday();
+    BuildMonthGrid();
+    ShowGridRows(window);
+    if (rebuildList)
+        RebuildEventList(window);
+}
+
+void InvalidateCalendar(HWND window)
+{
+    InvalidateRect(window, &MonthTitleRect, TRUE);
+    for (int k = 1; k <= DAY_BUTTON_COUNT; ++k)
+        InvalidateRect(GetDlgItem(window, IDC_DAY_BASE + k), nullptr, FALSE);
+}
+
+void SaveIfDirty(HWND owner)
+{
+    if (!AppState.dirty || SaveSettings())
+        return;
+    char text[PROFILE_PATH_SIZE + 160];
+    std::snprintf(text, sizeof text,
+                  "Daymark could not save its settings and events to the profile file\n%s\n\n"
+                  "Check that the disk has room and the file can be written. "
+                  "Daymark will try again at the next save.",
+                  ProfilePath);
+    MessageBoxA(owner, text, "Daymark", MB_ICONHAND | MB_OK);
+}
+
+void EndProgram(HWND window)
+{
+    if (CompanionCallActive) {
+        PendingCommand = IDM_EXIT;
+        return;
+    }
+    DestroyWindow(window);
+}
+
+// The tray can bring a hidden window back only where it exists.
+static bool TrayUsable()
+{
+    return GeneralSettings.UseTray && IsWindows95 && ShellLibrary;
+}
+
+LRESULT CloseCommand(HWND window)
+{
+    // Ending or hiding the window under an open companion dialog would pull
+    // the window and the events from under it.
+    if (CompanionCallActive) {
+        PendingCommand = IDC_CLOSE;
+        return 0;
+    }
+    PlaySoundSlot(SOUND_CLOSE);
+    if (GeneralSettings.MinOnClose) {
+        DefWindowProcA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        return 0;
+    }
+    if (TrayUsable()) {
+        ShowWindow(window, SW_HIDE);
+        DefWindowProcA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ShowWindow(window, SW_HIDE);
+    } else {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    SaveIfDirty(window);
+    return 0;
+}
+
+static void HideTitleAgain(HWND window)
+{
+    if (GeneralSettings.HideTitle)
+        SetTitleShown(window, false);
+}
+
+static LRESULT ChangeMonth(HWND window, bool next)
+{
+    PlaySoundSlot(SOUND_MONTH_CHANGE);
+    CalendarDate n = DisplayedDate;
+    if (next) {
+        n.weekday = (MonthGrid.daysInMonth + MonthGrid.firstColumn) % 7;
+        n.day = 1;
+        n.month = DisplayedDate.month + 1;
+        if (n.month == 12) {
+            n.month = 0;
+            ++n.year;
+        }
+    } else {
+        n.weekday = MonthGrid.firstColumn - 1;
+        if (n.weekday == -1)
+            n.weekday = 6;
+        n.month = DisplayedDate.month - 1;
+        if (n.month == -1) {
+            n.month = 11;
+            --n.year;
+        }
+        n.day = DaysInMonth(n.month, n.year);
+    }
+    DisplayedDate = n;
+    BuildMonthGrid();
+    ShowGridRows(window);
+    InvalidateCalendar(window);
+    return 0;
+}
+
+static LRESULT GoHome(HWND window)
+{
+    if (!RestoredBySystem)
+        PlaySoundSlot(SOUND_MONTH_CHANGE);
+    RestoredBySystem = 0;
+    RefreshToToday(window, false);
+    InvalidateCalendar(window);
+    return 0;
+}
+
+static LRESULT EditDay(HWND window, int k)
+{
+    if (DayCells[k] == 0)
+        return 0;
+    PlaySoundSlot(SOUND_DAY_CLICK);
+    RunEventEditor(window, k - MonthGrid.firstColumn);
+    SaveIfDirty(window);
+    BuildMonthGrid();
+    RebuildEventList(window);
+    InvalidateRect(window, nullptr, TRUE);
+    return 0;
+}
+
+LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    int id = LOWORD(wParam);
+    switch (id) {
+    case IDC_CLOSE:
+        return CloseCommand(window);
+    case IDM_ABOUT:
+        RunAboutBox(window);
+        HideTitleAgain(window);
+        return 0;
+    case IDM_HELP_TOPICS:
+        WinHelpA(window, "daymark.hlp", HELP_FINDER, 0);
+        HideTitleAgain(window);
+        return 0;
+    case IDM_EXIT:
+        EndProgram(window);
+        return 0;
+    case IDM_OPTIONS:
+        RunOptionsDialog(window);
+        HideTitleAgain(window);
+        SaveIfDirty(window);
+        return 0;
+    case IDC_NEXT_MONTH:
+        return ChangeMonth(window, true);
+    case IDC_PREV_MONTH:
+        return ChangeMonth(window, false);
+    case IDC_HOME:
+        return GoHome(window);
+    }
+    if (id > IDC_DAY_BASE && id <= IDC_DAY_BASE + DAY_BUTTON_COUNT)
+        return EditDay(window, id - IDC_DAY_BASE);
+    return DefWindowProcA(window, WM_COMMAND, wParam, lParam);
+}

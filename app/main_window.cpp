@@ -1,0 +1,47 @@
+#include "app/main_window.h"
+#include "app/app_globals.h"
+#include "app/messages.h"
+#include "app/title_bar.h"
+#include "calendar/month_grid.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+#include "view/event_list.h"
+
+bool CreateMainWindow(int showCommand)
+{
+    const char* templateName = GeneralSettings.AltLayout ? "DLG_ALTCALENDAR" : "DLG_CALENDAR";
+    if (HWND old = MainWindow()) {
+        Recreating = 1;
+        DestroyWindow(old);
+        AppState.mainWindow = nullptr;
+    }
+    // Without a dialog procedure: every message goes to the class's window
+    // procedure, which is not the dialog manager's.
+    HWND window = CreateDialogParamA(AppInstance, templateName, nullptr, nullptr, 0);
+    AppState.mainWindow = window;
+    if (!window)
+        return false;
+
+    TitleHidden = 0;
+    if (Ctl3dActive)
+        PostMessageA(window, MSG_CTL3D_SUBCLASS, 0, 0);
+    SavedMenu = GetMenu(window);
+    ShowGridRows(window);
+    SetFocus(GetDlgItem(window, IDC_CLOSE));
+    RebuildEventList(window);
+    if (GeneralSettings.HideTitle)
+        SetTitleShown(window, false);
+    ShowWindow(window, showCommand);
+    // The frame follows the style changes of creation and of the title.
+    SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    return true;
+}
+
+void ShowGridRows(HWND window)
+{
+    // The first four rows are always shown.
+    for (int k = 29; k <= DAY_BUTTON_COUNT; ++k) {
+        HWND button = GetDlgItem(window, IDC_DAY_BASE + k);
+        ShowWindow(button, k <= 7 * MonthGrid.rows ? SW_SHOWNA : SW_HIDE);
+    }
+}

@@ -1,0 +1,10 @@
+// Creating the main window from one of its two dialog templates, and
+// showing as many rows of day buttons as the displayed month needs.
+#pragma once
+#include <windows.h>
+
+// Creates the main window, destroying the old one first for a change of
+// layout. False when the window could not be created.
+bool CreateMainWindow(int showCommand);
+
+void ShowGridRows(HWND window);

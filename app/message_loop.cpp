@@ -1,0 +1,51 @@
+#include "app/message_loop.h"
+#include "app/app_globals.h"
+#include "app/ctl3d.h"
+#include "app/main_window.h"
+#include "app/messages.h"
+#include "app/startup.h"
+#include "resources/resource.h"
+
+// The loop takes four messages itself: the window is not a dialog, so these
+// stand in for the dialog manager's keyboard handling.
+static bool HandledByLoop(const MSG& message)
+{
+    switch (message.message) {
+    case MSG_RECREATE_WINDOW:
+        if (!CreateMainWindow(SW_RESTORE)) {
+            ShowStopBox(nullptr, "Daymark could not create its window.", true);
+            PostQuitMessage(0);
+        }
+        return true;
+    case MSG_CTL3D_SUBCLASS:
+        if (Ctl3dActive)
+            Ctl3dSubclassWindow(MainWindow());
+        return true;
+    case WM_KEYDOWN:
+        if (message.wParam == VK_RETURN) {
+            PostMessageA(MainWindow(), WM_COMMAND, IDC_CLOSE, 0);
+            return true;
+        }
+        if (message.wParam == VK_TAB) {
+            PostMessageA(MainWindow(), WM_CHAR, 9, 0);
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+int RunMessageLoop()
+{
+    MSG message;
+    BOOL got;
+    while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0) {
+        if (got == -1)
+            return 0;
+        if (HandledByLoop(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,18 @@
+// Private window messages of the main window.
+#pragma once
+#include <windows.h>
+
+constexpr UINT MSG_TRAY_CALLBACK = 1124;    // the shell, for mouse events on the tray icon
+constexpr UINT MSG_RECREATE_WINDOW = 1125;  // the options changed the layout; taken by the loop
+constexpr UINT MSG_CTL3D_SUBCLASS = 1126;   // give the new window its 3-D look; taken by the loop
+constexpr UINT MSG_SHOW_INSTANCE = 1127;    // a second copy asks this one to show itself
+constexpr UINT MSG_UPDATE_TRAY = 1128;      // the options switched the tray icon
+constexpr UINT WM_DLGBORDER = 4591;         // the 3-D library asks whether to draw its border
+
+constexpr UINT TIMER_ID = 1;
+constexpr UINT WATCH_INTERVAL = 263144;         // ms between date checks
+constexpr UINT AFTER_COUNTDOWN_INTERVAL = 300000;
+constexpr UINT COUNTDOWN_INTERVAL = 1000;
+
+constexpr char MAIN_CLASS_NAME[] = "Daymark";
+constexpr char APP_CAPTION[] = "Daymark";

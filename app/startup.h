@@ -1,0 +1,21 @@
+// Start-up of the program: single instance, class, command line, profile
+// path, platform and optional libraries, then the message loop.
+#pragma once
+#include <windows.h>
+
+// The whole run; returns the process result.
+int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand);
+
+// Sets IsWindows95 and IsWin32s from the reported platform.
+void DetectPlatform();
+// SHELL32 on Windows 95; CTL3D32 elsewhere, only when the system folder has it.
+void LoadOptionalLibraries();
+void ReleaseOptionalLibraries();
+
+// "daymark.ini" beside the program; false when that path does not fit.
+bool SetDefaultProfilePath(HINSTANCE instance);
+
+void RegisterMainWindowClass(HINSTANCE instance);
+
+// Shows a stop-sign box captioned "Daymark", optionally after a beep.
+void ShowStopBox(HWND owner, const char* text, bool beep);

@@ -1,0 +1,130 @@
+#include "app/window_lifecycle.h"
+#include <cstring>
+#include <ctime>
+#include "app/app_globals.h"
+#include "app/commands.h"
+#include "app/messages.h"
+#include "app/tray_icon.h"
+#include "app/window_proc.h"
+#include "calendar/dates.h"
+#include "calendar/event_store.h"
+#include "settings/settings.h"
+#include "view/background_bitmap.h"
+#include "view/event_list.h"
+
+HPEN WhitePen;
+HPEN BlackPen;
+
+static_assert(sizeof(LogFontA) == sizeof(LOGFONTA), "font descriptions are LOGFONTA");
+
+static void CreateWindowFonts()
+{
+    for (int i = 0; i < FONT_SLOT_COUNT; ++i) {
+        LOGFONTA description;
+        std::memcpy(&description, &FontTable[i], sizeof description);
+        CreatedFonts[i] = CreateFontIndirectA(&description);
+    }
+}
+
+static void DeleteWindowFonts()
+{
+    for (void*& font : CreatedFonts) {
+        if (font)
+            DeleteObject(static_cast<HFONT>(font));
+        font = nullptr;
+    }
+}
+
+LRESULT OnCreate(HWND window)
+{
+    LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
+    SetWindowLongA(window, GWL_EXSTYLE, exStyle | WS_EX_APPWINDOW | WS_EX_CONTEXTHELP);
+    // Size and Maximize of the standard system menu.
+    HMENU systemMenu = GetSystemMenu(window, FALSE);
+    EnableMenuItem(systemMenu, 2, MF_BYPOSITION | MF_GRAYED);
+    EnableMenuItem(systemMenu, 4, MF_BYPOSITION | MF_GRAYED);
+
+    if (IsWindows95)
+        FillTrayIconData(window);
+    else
+        GeneralSettings.UseTray = 0;
+    if (GeneralSettings.UseTray)
+        AddTrayIcon();
+
+    CreateListBackBrush();
+    BlackPen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
+    WhitePen = static_cast<HPEN>(GetStockObject(WHITE_PEN));
+    CreateWindowFonts();
+
+    if (WindowPos.x != -1)
+        SetWindowPos(window, nullptr, WindowPos.x, WindowPos.y, 0, 0, SWP_NOSIZE);
+    SetTimer(window, TIMER_ID, CountdownActive ? COUNTDOWN_INTERVAL : WATCH_INTERVAL, nullptr);
+    if (IsWin32s)
+        SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | WS_THICKFRAME);
+    if (GeneralSettings.UseBitmap && !LoadBackgroundBitmap(window, BitmapPath))
+        GeneralSettings.UseBitmap = 0;
+    return 0;
+}
+
+LRESULT OnDestroy(HWND window)
+{
+    KillTimer(window, TIMER_ID);
+    // The restored rectangle, so that a minimised or hidden window stores
+    // the place it would come back to.
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(window, &placement) &&
+        (placement.rcNormalPosition.left != WindowPos.x || placement.rcNormalPosition.top != WindowPos.y)) {
+        AppState.dirty = 1;
+        WindowPos.x = placement.rcNormalPosition.left;
+        WindowPos.y = placement.rcNormalPosition.top;
+    }
+    SaveIfDirty(nullptr);
+    if (GeneralSettings.UseTray)
+        RemoveTrayIcon();
+
+    DeleteListBackBrush();
+    WhitePen = nullptr;
+    BlackPen = nullptr;
+    DeleteWindowFonts();
+
+    if (!Recreating) {
+        ReleaseBackgroundBitmap();
+        PostQuitMessage(0);
+        DestroyEventList(Events);
+        Events = nullptr;
+    }
+    Recreating = 0;
+    return 0;
+}
+
+static void CountDown(HWND window)
+{
+    if (--CountdownSeconds > 0)
+        return;
+    CountdownActive = 0;
+    KillTimer(window, TIMER_ID);
+    SetTimer(window, TIMER_ID, AFTER_COUNTDOWN_INTERVAL, nullptr);
+    PostMessageA(window, WM_COMMAND, 1, 0);
+}
+
+static void WatchDate(HWND window)
+{
+    std::tm local{};
+    if (!ReadLocalClock(&local) || local.tm_mday == Today.day)
+        return;
+    // The list as built before the change of date decides.
+    if ((GeneralSettings.PopupAt12 == 1 && HasUpcomingEvents) || GeneralSettings.PopupAt12 == 2)
+        ShowWindow(window, SW_RESTORE);
+    RefreshToToday(window, true);
+    InvalidateCalendar(window);
+}
+
+LRESULT OnTimer(HWND window)
+{
+    if (CountdownActive)
+        CountDown(window);
+    else
+        WatchDate(window);
+    return 0;
+}

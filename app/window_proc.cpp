@@ -1,0 +1,147 @@
+#include "app/window_proc.h"
+#include "app/app_globals.h"
+#include "app/commands.h"
+#include "app/ctl3d.h"
+#include "app/messages.h"
+#include "app/title_bar.h"
+#include "app/tray_icon.h"
+#include "app/window_lifecycle.h"
+#include "resources/resource.h"
+#include "view/day_tile.h"
+#include "view/event_list.h"
+#include "view/window_background.h"
+#include "view/window_paint.h"
+
+// Help contexts of "What's this?"; all day buttons share the first one's.
+static DWORD HELP_CONTEXTS[] = {
+    IDC_EVENT_LIST, 568, IDC_PREV_MONTH, 566, IDC_NEXT_MONTH, 565, IDC_HOME, 585, IDC_CLOSE, 579,
+    IDC_DAY_BASE + 1, 562, 0, 0,
+};
+
+static LRESULT OnSystemCommand(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    // Exactly SC_RESTORE: the list's sound now, and Home without its own.
+    if (wParam == SC_RESTORE) {
+        RestoredBySystem = 1;
+        PostMessageA(window, WM_COMMAND, IDC_HOME, 0);
+        PlayListSound(window);
+    }
+    return DefWindowProcA(window, WM_SYSCOMMAND, wParam, lParam);
+}
+
+static LRESULT OnShowInstance(HWND window)
+{
+    RefreshToToday(window, true);
+    InvalidateCalendar(window);
+    ShowWindow(window, SW_RESTORE);
+    SetForegroundWindow(window);
+    return 0;
+}
+
+static int NextFocusId(int current)
+{
+    switch (current) {
+    case IDC_CLOSE: return IDC_HOME;
+    case IDC_HOME: return IDC_PREV_MONTH;
+    case IDC_PREV_MONTH: return IDC_NEXT_MONTH;
+    default: return IDC_CLOSE;
+    }
+}
+
+static LRESULT OnChar(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != 9)
+        return DefWindowProcA(window, WM_CHAR, wParam, lParam);
+    HWND focus = GetFocus();
+    int current = focus ? GetDlgCtrlID(focus) : 0;
+    SetFocus(GetDlgItem(window, NextFocusId(current)));
+    return 0;
+}
+
+static LRESULT OnContextMenu(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    HWND clicked = reinterpret_cast<HWND>(wParam);
+    if (clicked != window) {
+        HMENU menus = LoadMenuA(AppInstance, "MNU_POPUP");
+        if (menus) {
+            UINT choice = TrackPopupMenu(GetSubMenu(menus, 1), TPM_RETURNCMD | TPM_RIGHTBUTTON, LOWORD(lParam),
+                                         HIWORD(lParam), 0, window, nullptr);
+            DestroyMenu(menus);
+            if (choice == IDM_WHATS_THIS) {
+                int id = GetDlgCtrlID(clicked);
+                HWND target = (id > IDC_DAY_BASE && id <= IDC_DAY_BASE + DAY_BUTTON_COUNT)
+                                  ? GetDlgItem(window, IDC_DAY_BASE + 1)
+                                  : clicked;
+                WinHelpA(target, "daymark.hlp", HELP_WM_HELP, reinterpret_cast<ULONG_PTR>(HELP_CONTEXTS));
+            }
+        }
+    }
+    return DefWindowProcA(window, WM_CONTEXTMENU, wParam, lParam);
+}
+
+static LRESULT OnPaint(HWND window)
+{
+    if (IsIconic(window))
+        return DefWindowProcA(window, WM_PAINT, 0, 0);
+    if (IsWin32s && !TitleHidden)
+        PaintMenuLine(window);
+    return PaintMainWindow(window);
+}
+
+static LRESULT OnDrawItem(const DRAWITEMSTRUCT* item)
+{
+    if (item->CtlType == ODT_LISTBOX)
+        DrawEventItem(item);
+    else
+        DrawDayButton(item);
+    return TRUE;
+}
+
+static LRESULT OnDialogBorder(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (Ctl3dActive && IsIconic(window) && lParam)
+        *reinterpret_cast<int*>(lParam) = 0;
+    return DefWindowProcA(window, WM_DLGBORDER, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: return OnCreate(window);
+    case WM_DESTROY: return OnDestroy(window);
+    case WM_PAINT: return OnPaint(window);
+    case WM_CLOSE:
+        EndProgram(window);
+        return 0;
+    case WM_ERASEBKGND: return EraseMainWindowBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_SYSCOLORCHANGE:
+        if (Ctl3dActive)
+            Ctl3dColorChanged();
+        break;
+    case WM_DRAWITEM: return OnDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+    case WM_MEASUREITEM: return OnMeasureEventItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+    case WM_CONTEXTMENU: return OnContextMenu(window, wParam, lParam);
+    case WM_CHAR: return OnChar(window, wParam, lParam);
+    case WM_COMMAND: return OnCommand(window, wParam, lParam);
+    case WM_SYSCOMMAND: return OnSystemCommand(window, wParam, lParam);
+    case WM_TIMER: return OnTimer(window);
+    case WM_CTLCOLORLISTBOX: return reinterpret_cast<LRESULT>(OnListBackgroundRequest());
+    case WM_MOUSEMOVE: return OnMouseMove(window);
+    case WM_LBUTTONDOWN: return OnLeftButtonDown(window);
+    case WM_LBUTTONUP: return OnLeftButtonUp(window);
+    case WM_LBUTTONDBLCLK: return OnLeftButtonDoubleClick(window);
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+        InvalidateRect(window, nullptr, TRUE);
+        break;
+    case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
+    case MSG_SHOW_INSTANCE: return OnShowInstance(window);
+    case MSG_UPDATE_TRAY: return OnUpdateTray(window);
+    case WM_DLGBORDER: return OnDialogBorder(window, wParam, lParam);
+    default:
+        if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0)
+            return OnTaskbarCreated(window);
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

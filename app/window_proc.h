@@ -1,0 +1,9 @@
+// The main window's procedure: it only routes each message to its handler.
+#pragma once
+#include <windows.h>
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Drawing objects of the current window.
+extern HPEN WhitePen;
+extern HPEN BlackPen;

@@ -1,0 +1,144 @@
+#include "companion/companion_bridge.h"
+#include <cstring>
+#include "app/app_globals.h"
+#include "app/messages.h"
+#include "calendar/dates.h"
+#include "calendar/event_store.h"
+#include "companion/companion_api.h"
+#include "settings/settings.h"
+#include "view/background_bitmap.h"
+#include "view/event_list.h"
+
+int32_t ChangeFlags[CHANGE_FLAG_COUNT];
+int CompanionCallActive;
+int PendingCommand;
+
+static HMODULE CompanionLibrary;
+
+using ConfigureFunction = void(WINAPI*)(HWND, int32_t*, int32_t*, ColorRef*, ColorRef*, LogFontA*, void**, char*,
+                                        char*);
+using EditEventsFunction = void(WINAPI*)(HWND, EventCollection*, EditDate*, AppStateRecord*);
+using AboutBoxFunction = void(WINAPI*)(HWND, BOOL);
+
+bool CompanionLibraryPath(char* path, size_t size)
+{
+    static const char LIBRARY_NAME[] = "DAYMARK.DLL";
+    char modulePath[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
+    if (length == 0 || length >= sizeof modulePath)
+        return false;
+    char* lastBackslash = std::strrchr(modulePath, '\\');
+    size_t folderLength = lastBackslash ? size_t(lastBackslash - modulePath) + 1 : 0;
+    if (folderLength + sizeof LIBRARY_NAME > size)
+        return false;
+    std::memcpy(path, modulePath, folderLength);
+    std::memcpy(path + folderLength, LIBRARY_NAME, sizeof LIBRARY_NAME);
+    return true;
+}
+
+FARPROC CompanionEntry(HWND owner, const char* name)
+{
+    if (!name) {
+        if (CompanionLibrary)
+            FreeLibrary(CompanionLibrary);
+        CompanionLibrary = nullptr;
+        return nullptr;
+    }
+    // By full path: a file of that name in the current folder must not run
+    // as part of the program.
+    char path[MAX_PATH + 16];
+    CompanionLibrary = CompanionLibraryPath(path, sizeof path) ? LoadLibraryA(path) : nullptr;
+    if (!CompanionLibrary) {
+        MessageBoxA(owner, "Error loading DAYMARK.DLL", "Daymark", MB_ICONERROR);
+        return nullptr;
+    }
+    FARPROC entry = GetProcAddress(CompanionLibrary, name);
+    if (!entry) {
+        MessageBoxA(owner, "Error accessing DAYMARK.DLL", "Daymark", MB_ICONERROR);
+        CompanionEntry(owner, nullptr);
+    }
+    return entry;
+}
+
+static void BeginCompanionCall()
+{
+    ++CompanionCallActive;
+}
+
+// Runs what had to wait for the dialog: the command posted now is handled
+// once this command has returned.
+static void EndCompanionCall(HWND owner)
+{
+    CompanionEntry(owner, nullptr);
+    if (--CompanionCallActive == 0 && PendingCommand) {
+        PostMessageA(MainWindow(), WM_COMMAND, PendingCommand, 0);
+        PendingCommand = 0;
+    }
+}
+
+void RunEventEditor(HWND owner, int day)
+{
+    auto edit = reinterpret_cast<EditEventsFunction>(CompanionEntry(owner, "DMEditEvents"));
+    if (!edit)
+        return;
+    EditDate date = {DisplayedDate.year + 1900, DisplayedDate.month, 0, day};
+    BeginCompanionCall();
+    edit(owner, &Events->collection, &date, &AppState);
+    EndCompanionCall(owner);
+}
+
+void RunAboutBox(HWND owner)
+{
+    auto about = reinterpret_cast<AboutBoxFunction>(CompanionEntry(owner, "DMShowAboutBox"));
+    if (!about)
+        return;
+    BeginCompanionCall();
+    about(owner, Ctl3dActive);
+    EndCompanionCall(owner);
+}
+
+// Releases and reloads the bitmap as the options left it.
+static void ApplyBitmapChange(HWND window, bool wasOn)
+{
+    bool isOn = GeneralSettings.UseBitmap != 0;
+    if (isOn && wasOn && !ChangeFlags[CHANGE_BITMAP])
+        return;
+    if (wasOn)
+        ReleaseBackgroundBitmap();
+    if (isOn && !LoadBackgroundBitmap(window, BitmapPath))
+        GeneralSettings.UseBitmap = 0;
+}
+
+void RunOptionsDialog(HWND owner)
+{
+    int32_t general[GENERAL_SETTING_COUNT];
+    std::memcpy(general, &GeneralSettings, sizeof general);
+    bool bitmapWasOn = GeneralSettings.UseBitmap != 0;
+
+    auto configure = reinterpret_cast<ConfigureFunction>(CompanionEntry(owner, "DMConfigure"));
+    if (!configure)
+        return;
+    BeginCompanionCall();
+    configure(owner, general, ChangeFlags, ColorTable, CustomColors, FontTable, CreatedFonts, &SoundTable[0][0],
+              BitmapPath);
+    EndCompanionCall(owner);
+
+    std::memcpy(&GeneralSettings, general, sizeof general);
+    HWND window = MainWindow();
+    ApplyBitmapChange(window, bitmapWasOn);
+    if (ChangeFlags[GS_USE_TRAY])
+        PostMessageA(window, MSG_UPDATE_TRAY, 0, 0);
+    RebuildEventList(window);
+    if (GeneralSettings.AltLayout == 0)
+        FitEventList(window);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+    if (ChangeFlags[GS_ALT_LAYOUT])
+        PostMessageA(window, MSG_RECREATE_WINDOW, 0, 0);
+    for (int32_t flag : ChangeFlags) {
+        if (flag) {
+            AppState.dirty = 1;
+            break;
+        }
+    }
+}
