@@ -8,7 +8,7 @@
 #include "calendar/month_grid.h"
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
-#include "settings/profile_settings.h"
+#include "settings/settings.h"
 #include "settings/settings.h"
 #include "view/event_list.h"
 #include "view/window_paint.h"

@@ -11,7 +11,7 @@
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"
-#include "settings/profile_settings.h"
+#include "settings/settings.h"
 #include "view/background_bitmap.h"
 #include "view/event_list.h"
 

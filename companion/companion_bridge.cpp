@@ -15,10 +15,6 @@ int PendingCommand;
 
 static HMODULE CompanionLibrary;
 
-using ConfigureFunction = void(WINAPI*)(HWND, int32_t*, int32_t*, ColorRef*, ColorRef*, LogFontA*, void**, char*,
-                                        char*);
-using EditEventsFunction = void(WINAPI*)(HWND, EventCollection*, EditDate*, AppStateRecord*);
-using AboutBoxFunction = void(WINAPI*)(HWND, BOOL);
 
 bool CompanionLibraryPath(char* path, size_t size)
 {
@@ -78,7 +74,7 @@ static void EndCompanionCall(HWND owner)
 
 void RunEventEditor(HWND owner, int day)
 {
-    auto edit = reinterpret_cast<EditEventsFunction>(CompanionEntry(owner, "DMEditEvents"));
+    auto edit = reinterpret_cast<DMEditEventsFunction>(CompanionEntry(owner, "DMEditEvents"));
     if (!edit)
         return;
     EditDate date = {DisplayedDate.year + 1900, DisplayedDate.month, 0, day};
@@ -89,7 +85,7 @@ void RunEventEditor(HWND owner, int day)
 
 void RunAboutBox(HWND owner)
 {
-    auto about = reinterpret_cast<AboutBoxFunction>(CompanionEntry(owner, "DMShowAboutBox"));
+    auto about = reinterpret_cast<DMShowAboutBoxFunction>(CompanionEntry(owner, "DMShowAboutBox"));
     if (!about)
         return;
     BeginCompanionCall();
@@ -101,7 +97,7 @@ void RunAboutBox(HWND owner)
 static void ApplyBitmapChange(HWND window, bool wasOn)
 {
     bool isOn = GeneralSettings.UseBitmap != 0;
-    if (isOn && wasOn && !ChangeFlags[CHANGE_BITMAP])
+    if (isOn && wasOn && !ChangeFlags[CHANGE_RELOAD_BITMAP])
         return;
     if (wasOn)
         ReleaseBackgroundBitmap();
@@ -115,12 +111,12 @@ void RunOptionsDialog(HWND owner)
     std::memcpy(general, &GeneralSettings, sizeof general);
     bool bitmapWasOn = GeneralSettings.UseBitmap != 0;
 
-    auto configure = reinterpret_cast<ConfigureFunction>(CompanionEntry(owner, "DMConfigure"));
+    auto configure = reinterpret_cast<DMConfigureFunction>(CompanionEntry(owner, "DMConfigure"));
     if (!configure)
         return;
     BeginCompanionCall();
-    configure(owner, general, ChangeFlags, ColorTable, CustomColors, FontTable, CreatedFonts, &SoundTable[0][0],
-              BitmapPath);
+    configure(owner, general, ChangeFlags, ColorTable, CustomColors, reinterpret_cast<LOGFONTA*>(FontTable),
+              reinterpret_cast<HFONT*>(CreatedFonts), &SoundTable[0][0], BitmapPath);
     EndCompanionCall(owner);
 
     std::memcpy(&GeneralSettings, general, sizeof general);

@@ -3,9 +3,8 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
+#include "companion/companion_api.h"
 
-constexpr int CHANGE_FLAG_COUNT = 14;
-constexpr int CHANGE_BITMAP = 12;  // the bitmap file must be loaded again
 extern int32_t ChangeFlags[CHANGE_FLAG_COUNT];
 
 // Loads the library beside the program and finds the entry point; with no
