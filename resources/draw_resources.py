@@ -204,76 +204,95 @@ def bell():
     return c
 
 
-# The word "Daymark" in bold strokes: cap height 19, x-height 13, baseline 26.
-STEM = 4.2
-TOP, XTOP, BASE, DESC = 6, 13, 26, 32
+# The word "Daymark" in bold strokes: cap height 20, x-height 13, baseline 26.
+STEM = 3.8
+TOP, XTOP, BASE, DESC = 6, 13, 26, 31
+
+
+def within(shape, top, bottom):
+    return lambda x, y: top <= y < bottom and shape(x, y)
 
 
 def letter_D(x):
     mid = (TOP + BASE) / 2
-    bowl = ring(x + 3, mid, 11.5, (BASE - TOP) / 2, STEM, keep=lambda px, py: px >= x + 3)
-    return union(box(x, TOP, x + STEM, BASE), bowl), 15
+    bowl = ring(x + 3, mid, 11.5, (BASE - TOP) / 2, STEM + 0.4, keep=lambda px, py: px >= x + 3)
+    return union(box(x, TOP, x + STEM, BASE), bowl), 14.5
 
 
 def letter_a(x):
     mid = (XTOP + BASE) / 2
-    return union(ring(x + 6, mid, 6, (BASE - XTOP) / 2, STEM - 0.6),
-                 box(x + 12 - STEM, XTOP, x + 12, BASE)), 12
+    return union(ring(x + 6, mid, 6, (BASE - XTOP) / 2, STEM - 0.4),
+                 box(x + 12.4 - STEM, XTOP, x + 12.4, BASE)), 12.4
 
 
 def letter_y(x):
-    return union(stroke(x + 1.8, XTOP, x + 7.2, BASE, STEM),
-                 stroke(x + 11.2, XTOP, x + 3.2, DESC, STEM)), 13
+    return union(stroke(x + 1.9, XTOP, x + 7.4, BASE, STEM),
+                 stroke(x + 11.3, XTOP, x + 3.3, DESC, STEM)), 13
 
 
 def letter_m(x):
     top_arch = XTOP + 5.5
-    arch = lambda cx: ring(cx, top_arch, 5, 5.5, STEM - 0.4, keep=lambda px, py: py <= top_arch)
+    def arch(cx):
+        return ring(cx, top_arch, 5.6, 5.5, STEM - 0.2, keep=lambda px, py: py <= top_arch)
     return union(box(x, XTOP, x + STEM, BASE),
-                 arch(x + 5), box(x + 10 - STEM + 0.4, top_arch, x + 10 + 0.4, BASE),
-                 arch(x + 14.2), box(x + 19.2 - STEM, top_arch, x + 19.2, BASE)), 19.2
+                 arch(x + 5.6), box(x + 11.2 - STEM, top_arch, x + 11.2, BASE),
+                 arch(x + 13.2), box(x + 18.8 - STEM, top_arch, x + 18.8, BASE)), 18.8
 
 
 def letter_r(x):
     top_arch = XTOP + 6
     return union(box(x, XTOP, x + STEM, BASE),
-                 ring(x + 7, top_arch, 6, 6, STEM - 0.6,
+                 ring(x + 7, top_arch, 6, 6, STEM - 0.4,
                       keep=lambda px, py: py <= top_arch - 1 and px <= x + 10.5)), 10.5
 
 
 def letter_k(x):
-    return union(box(x, TOP, x + STEM, BASE),
-                 stroke(x + 11.5, XTOP, x + 2.5, BASE - 5, STEM - 0.4),
-                 stroke(x + 5.5, BASE - 7.5, x + 12, BASE, STEM)), 12
+    arms = union(stroke(x + 11.8, XTOP - 1, x + 2.5, BASE - 4.5, STEM - 0.3),
+                 stroke(x + 5.2, BASE - 8, x + 12.2, BASE + 1, STEM))
+    return union(box(x, TOP, x + STEM, BASE), within(arms, XTOP, BASE)), 12
 
 
 def word_shape():
     letters = [letter_D, letter_a, letter_y, letter_m, letter_a, letter_r, letter_k]
-    gaps = [2.0, 0.6, 0.6, 2.0, 2.0, 1.0]
-    shapes, x, widths = [], 0.0, []
+    gaps = [2.2, 0.8, 0.8, 2.2, 2.2, 1.2]
+    shapes, x = [], 0.0
     for i, make in enumerate(letters):
         shape, width = make(x)
         shapes.append(shape)
         x += width + (gaps[i] if i < len(gaps) else 0)
-    left = (118 - x) / 2   # centred, leaving room for the shadow
-    return shifted(union(*shapes), left, -1)
+    left = (117 - x) / 2   # centred, leaving room for the outline and shadow
+    return shifted(union(*shapes), left, 0)
+
+
+def dilated(canvas, colour):
+    """The pixels that touch a painted pixel, including diagonally."""
+    around = set()
+    for y in range(canvas.height):
+        for x in range(canvas.width):
+            if canvas.pixels[y][x] == colour:
+                for dy in (-1, 0, 1):
+                    for dx in (-1, 0, 1):
+                        around.add((x + dx, y + dy))
+    return around
 
 
 def logo_and_mask():
-    """The logo is black wherever its mask is black, as the masked copy needs."""
-    word = word_shape()
+    """White letters with a navy outline and a black shadow; the logo is
+    black wherever its mask is black, as the masked copy needs."""
+    letters = Canvas(120, 32, BLACK)
+    letters.shape(shifted(word_shape(), 1, 0), WHITE)
     logo = Canvas(120, 32, BLACK)
-    logo.shape(shifted(word, 2, 2), BLACK)   # drop shadow, black on purpose
-    logo.shape(shifted(word, 1, 1), NAVY)
-    logo.shape(word, WHITE)
-    logo.shape(lambda x, y: word(x, y) and y >= 19 + (x % 7) * 0.0, YELLOW)
     mask = Canvas(120, 32, 0)
-    covered = union(word, shifted(word, 1, 1), shifted(word, 2, 2))
-    mask.shape(covered, 1)
+    outline = dilated(letters, WHITE)
+    for x, y in outline:
+        mask.dot(x + 1, y + 1, 1)          # the shadow shows as black
+    for x, y in outline:
+        logo.dot(x, y, NAVY)
+        mask.dot(x, y, 1)
     for y in range(32):
         for x in range(120):
-            if mask.pixels[y][x] == 0:
-                logo.pixels[y][x] = BLACK
+            if letters.pixels[y][x] == WHITE:
+                logo.pixels[y][x] = WHITE
     return logo, mask
 
 
