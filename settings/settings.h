@@ -85,3 +85,15 @@ extern char SoundTable[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
 
 static_assert(sizeof(GeneralSettingsRecord) == GENERAL_SETTING_COUNT * 4, "twelve integers");
 static_assert(sizeof(LogFontA) == 60, "LOGFONTA layout");
+
+// The whole profile file (settings/profile_settings.cpp, Win32 only).
+// LoadSettings creates Events from ProfilePath, purges past events and reads
+// every key; false only when the event list cannot be created.
+bool LoadSettings();
+// Writes [Events] and then every key of every section; true and the dirty
+// flag cleared only when every write succeeded.
+bool SaveSettings();
+
+// Zeros every settings table, as before the load (the created fonts belong
+// to the main window and are left alone).
+void ResetSettingsTables();

@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include <cstring>
 
 WindowPosition WindowPos;
 char BitmapPath[PATH_FIELD_SIZE];
@@ -8,3 +9,14 @@ ColorRef ColorTable[COLOR_SLOT_COUNT];
 LogFontA FontTable[FONT_SLOT_COUNT];
 void* CreatedFonts[FONT_SLOT_COUNT];
 char SoundTable[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
+
+void ResetSettingsTables()
+{
+    WindowPos = WindowPosition{};
+    std::memset(BitmapPath, 0, sizeof BitmapPath);
+    GeneralSettings = GeneralSettingsRecord{};
+    std::memset(CustomColors, 0, sizeof CustomColors);
+    std::memset(ColorTable, 0, sizeof ColorTable);
+    std::memset(FontTable, 0, sizeof FontTable);
+    std::memset(SoundTable, 0, sizeof SoundTable);
+}
