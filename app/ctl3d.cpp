@@ -1,5 +1,6 @@
 #include "app/ctl3d.h"
 #include "app/app_globals.h"
+#include "app/proc_address.h"
 
 static FARPROC Ctl3dFunction(const char* name)
 {
@@ -14,7 +15,7 @@ using NoArgumentFunction = BOOL(WINAPI*)();
 
 static void CallWithInstance(const char* name, HINSTANCE instance)
 {
-    if (auto function = reinterpret_cast<InstanceFunction>(Ctl3dFunction(name)))
+    if (auto function = ProcAs<InstanceFunction>(Ctl3dFunction(name)))
         function(instance);
 }
 
@@ -25,12 +26,12 @@ void Ctl3dUnregisterApp(HINSTANCE instance) { CallWithInstance("Ctl3dUnregister"
 void Ctl3dSubclassWindow(HWND window)
 {
     // 0xFFFF: every kind of control.
-    if (auto function = reinterpret_cast<SubclassFunction>(Ctl3dFunction("Ctl3dSubclassDlgEx")))
+    if (auto function = ProcAs<SubclassFunction>(Ctl3dFunction("Ctl3dSubclassDlgEx")))
         function(window, 0xFFFF);
 }
 
 void Ctl3dColorChanged()
 {
-    if (auto function = reinterpret_cast<NoArgumentFunction>(Ctl3dFunction("Ctl3dColorChange")))
+    if (auto function = ProcAs<NoArgumentFunction>(Ctl3dFunction("Ctl3dColorChange")))
         function();
 }

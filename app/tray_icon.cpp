@@ -1,6 +1,7 @@
 #include "app/tray_icon.h"
 #include <cstring>
 #include "app/app_globals.h"
+#include "app/proc_address.h"
 #include "app/commands.h"
 #include "app/messages.h"
 #include "companion/companion_bridge.h"
@@ -8,21 +9,21 @@
 #include "settings/settings.h"
 #include "view/event_list.h"
 
-NOTIFYICONDATAA TrayIconData;
+TrayIconRecord TrayIconData;
 UINT TaskbarCreatedMessage;
 
 constexpr UINT TRAY_ICON_ID = 0x7F05;
 constexpr UINT TRAY_ADD_FLAGS = NIF_MESSAGE | NIF_ICON | NIF_TIP;
 
-BOOL CallShellNotifyIcon(DWORD operation, NOTIFYICONDATAA* data)
+BOOL CallShellNotifyIcon(DWORD operation, TrayIconRecord* data)
 {
     if (!ShellLibrary)
         return FALSE;
     using NotifyFunction = BOOL(WINAPI*)(DWORD, NOTIFYICONDATAA*);
-    auto notify = reinterpret_cast<NotifyFunction>(GetProcAddress(ShellLibrary, "Shell_NotifyIcon"));
+    auto notify = ProcAs<NotifyFunction>(GetProcAddress(ShellLibrary, "Shell_NotifyIcon"));
     if (!notify)
-        notify = reinterpret_cast<NotifyFunction>(GetProcAddress(ShellLibrary, "Shell_NotifyIconA"));
-    return notify ? notify(operation, data) : FALSE;
+        notify = ProcAs<NotifyFunction>(GetProcAddress(ShellLibrary, "Shell_NotifyIconA"));
+    return notify ? notify(operation, reinterpret_cast<NOTIFYICONDATAA*>(data)) : FALSE;
 }
 
 TrayFunction CallShellTray = CallShellNotifyIcon;

@@ -3,12 +3,22 @@
 #include <windows.h>
 #include <shellapi.h>
 
-extern NOTIFYICONDATAA TrayIconData;
+// The tray record in its first, 88-byte form, which every shell accepts.
+struct TrayIconRecord {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;
+    UINT uCallbackMessage;
+    HICON hIcon;
+    CHAR szTip[64];
+};
+extern TrayIconRecord TrayIconData;
 
 // The shell's tray call, looked up anew at each use; tests replace it.
-using TrayFunction = BOOL (*)(DWORD operation, NOTIFYICONDATAA* data);
+using TrayFunction = BOOL (*)(DWORD operation, TrayIconRecord* data);
 extern TrayFunction CallShellTray;
-BOOL CallShellNotifyIcon(DWORD operation, NOTIFYICONDATAA* data);
+BOOL CallShellNotifyIcon(DWORD operation, TrayIconRecord* data);
 
 void FillTrayIconData(HWND window);
 void AddTrayIcon();
@@ -24,4 +34,5 @@ void RestoreFromTray(HWND window);
 
 extern UINT TaskbarCreatedMessage;
 
-static_assert(sizeof(NOTIFYICONDATAA) == 88, "the 88-byte tray record");
+static_assert(sizeof(TrayIconRecord) == 88 && sizeof(TrayIconRecord) == NOTIFYICONDATAA_V1_SIZE,
+              "the 88-byte tray record");

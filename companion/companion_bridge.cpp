@@ -1,6 +1,7 @@
 #include "companion/companion_bridge.h"
 #include <cstring>
 #include "app/app_globals.h"
+#include "app/proc_address.h"
 #include "app/messages.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
@@ -74,7 +75,7 @@ static void EndCompanionCall(HWND owner)
 
 void RunEventEditor(HWND owner, int day)
 {
-    auto edit = reinterpret_cast<DMEditEventsFunction>(CompanionEntry(owner, "DMEditEvents"));
+    auto edit = ProcAs<DMEditEventsFunction>(CompanionEntry(owner, "DMEditEvents"));
     if (!edit)
         return;
     EditDate date = {DisplayedDate.year + 1900, DisplayedDate.month, 0, day};
@@ -85,7 +86,7 @@ void RunEventEditor(HWND owner, int day)
 
 void RunAboutBox(HWND owner)
 {
-    auto about = reinterpret_cast<DMShowAboutBoxFunction>(CompanionEntry(owner, "DMShowAboutBox"));
+    auto about = ProcAs<DMShowAboutBoxFunction>(CompanionEntry(owner, "DMShowAboutBox"));
     if (!about)
         return;
     BeginCompanionCall();
@@ -111,7 +112,7 @@ void RunOptionsDialog(HWND owner)
     std::memcpy(general, &GeneralSettings, sizeof general);
     bool bitmapWasOn = GeneralSettings.UseBitmap != 0;
 
-    auto configure = reinterpret_cast<DMConfigureFunction>(CompanionEntry(owner, "DMConfigure"));
+    auto configure = ProcAs<DMConfigureFunction>(CompanionEntry(owner, "DMConfigure"));
     if (!configure)
         return;
     BeginCompanionCall();
