@@ -8,7 +8,7 @@
 
 // The loop takes four messages itself: the window is not a dialog, so these
 // stand in for the dialog manager's keyboard handling.
-static bool HandledByLoop(const MSG& message)
+bool TakeLoopMessage(const MSG& message)
 {
     switch (message.message) {
     case MSG_RECREATE_WINDOW:
@@ -42,7 +42,7 @@ int RunMessageLoop()
     while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0) {
         if (got == -1)
             return 0;
-        if (HandledByLoop(message))
+        if (TakeLoopMessage(message))
             continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);

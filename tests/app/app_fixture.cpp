@@ -1,0 +1,168 @@
+#include "tests/app/app_fixture.h"
+#include <cstring>
+#include <ctime>
+#include "app/app_globals.h"
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/message_loop.h"
+#include "app/sounds.h"
+#include "app/startup.h"
+#include "app/title_bar.h"
+#include "app/tray_icon.h"
+#include "calendar/dates.h"
+#include "calendar/event_store.h"
+#include "calendar/month_grid.h"
+#include "companion/companion_bridge.h"
+#include "settings/settings.h"
+#include "view/background_bitmap.h"
+
+std::vector<std::string> PlayedSounds;
+std::vector<DWORD> TrayOperations;
+
+static std::tm Clock;
+
+static bool ReadTestClock(std::tm* local)
+{
+    *local = Clock;
+    return true;
+}
+
+void SetClock(int year, int month, int day)
+{
+    std::tm date{};
+    date.tm_year = year - 1900;
+    date.tm_mon = month;
+    date.tm_mday = day;
+    date.tm_hour = 12;
+    std::time_t seconds = std::mktime(&date);  // fills the weekday
+    Clock = *std::localtime(&seconds);
+    ReadLocalClock = ReadTestClock;
+}
+
+static int RecordSound(const char* file, unsigned flags)
+{
+    EXPECT_EQ(flags, SOUND_FLAGS);
+    PlayedSounds.push_back(file);
+    return 1;
+}
+
+static BOOL RecordTray(DWORD operation, TrayIconRecord*)
+{
+    TrayOperations.push_back(operation);
+    return TRUE;
+}
+
+void MainWindowTest::SetUp()
+{
+    profile = folder.file("daymark.ini");
+    std::memset(ProfilePath, 0, sizeof ProfilePath);
+    std::strncpy(ProfilePath, profile.c_str(), sizeof ProfilePath - 1);
+    AppInstance = GetModuleHandleA(nullptr);
+    RegisterMainWindowClass(AppInstance);
+    AppState = AppStateRecord{};
+    CountdownSeconds = 0;
+    CountdownActive = 0;
+    IsWindows95 = 0;
+    IsWin32s = 0;
+    Ctl3dActive = 0;
+    RestoredBySystem = 0;
+    PendingCommand = 0;
+    CompanionCallActive = 0;
+    PlayedSounds.clear();
+    TrayOperations.clear();
+    PlaySoundFile = RecordSound;
+    CallShellTray = RecordTray;
+    SetClock(2026, 11, 21);
+    quitSeen = false;
+}
+
+void MainWindowTest::TearDown()
+{
+    if (HWND window = Window())
+        DestroyWindow(window);
+    Pump();
+    if (Events) {
+        DestroyEventList(Events);
+        Events = nullptr;
+    }
+    ReleaseBackgroundBitmap();
+    AppState = AppStateRecord{};
+    ReadLocalClock = ReadSystemClock;
+}
+
+void MainWindowTest::Start(const std::string& profileText, int showCommand)
+{
+    if (!profileText.empty())
+        WriteWholeFile(profile, profileText);
+    ComputeToday();
+    ASSERT_TRUE(LoadSettings());
+    BuildMonthGrid();
+    ASSERT_TRUE(CreateMainWindow(showCommand));
+    Pump();
+}
+
+bool MainWindowTest::Pump()
+{
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quitSeen = true;
+            continue;
+        }
+        if (TakeLoopMessage(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return quitSeen;
+}
+
+HWND MainWindowTest::Window() const
+{
+    HWND window = MainWindow();
+    return (window && IsWindow(window)) ? window : nullptr;
+}
+
+RECT MainWindowTest::WindowRect() const
+{
+    RECT frame = {};
+    GetWindowRect(Window(), &frame);
+    return frame;
+}
+
+MessageBoxWatcher::MessageBoxWatcher(const char* caption) : caption_(caption)
+{
+    thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
+}
+
+MessageBoxWatcher::~MessageBoxWatcher()
+{
+    Text();
+}
+
+std::string MessageBoxWatcher::Text()
+{
+    if (thread_) {
+        WaitForSingleObject(thread_, 20000);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+    }
+    return text_;
+}
+
+DWORD WINAPI MessageBoxWatcher::Watch(void* self)
+{
+    auto* watcher = static_cast<MessageBoxWatcher*>(self);
+    for (int tries = 0; tries < 200; ++tries) {
+        HWND box = FindWindowA("#32770", watcher->caption_.c_str());
+        if (box && IsWindowVisible(box)) {
+            char text[1024] = "";
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            watcher->text_ = text;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            return 0;
+        }
+        Sleep(50);
+    }
+    return 0;
+}

@@ -1,0 +1,49 @@
+// A fixture that runs the real main window in the test program: a profile
+// in a temporary folder, a fixed clock, and recorders for sounds and the tray.
+#pragma once
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include <vector>
+#include "tests/support/temp_folder.h"
+
+extern std::vector<std::string> PlayedSounds;
+extern std::vector<DWORD> TrayOperations;
+
+// Sets the clock the program reads: a full year, month 0-11, day.
+void SetClock(int year, int month, int day);
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the profile, loads it and creates the main window.
+    void Start(const std::string& profileText, int showCommand = SW_SHOWNORMAL);
+    // Handles every queued message as the loop would; true if the quit came.
+    bool Pump();
+    HWND Window() const;
+    HWND Control(int id) const { return GetDlgItem(Window(), id); }
+    std::string ProfileText() const { return ReadWholeFile(profile); }
+    RECT WindowRect() const;
+
+    TempFolder folder;
+    std::string profile;
+    bool quitSeen = false;
+};
+
+// Presses OK on the next message box captioned `caption` within the time
+// given, from another thread, and hands back its text.
+class MessageBoxWatcher {
+public:
+    explicit MessageBoxWatcher(const char* caption);
+    ~MessageBoxWatcher();
+    // Waits for the watcher; the text of the box, or "" if none came.
+    std::string Text();
+
+private:
+    static DWORD WINAPI Watch(void* self);
+    std::string caption_;
+    std::string text_;
+    HANDLE thread_ = nullptr;
+};
