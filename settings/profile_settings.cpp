@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include "app/app_globals.h"
 #include "calendar/event_profile.h"
 #include "settings/setting_text.h"
@@ -92,6 +93,21 @@ void CustomColorKey(char* buffer, size_t size, int index)
     std::snprintf(buffer, size, "Color%d", index);
 }
 
+// The profile store keeps the spelling of a key it replaces, so a key read
+// as "BitMap" (or written by hand in any case) would keep that spelling.
+// Such an entry is removed first so that the value is written as "Bitmap";
+// an entry already spelled so is replaced where it stands.
+bool RespellBitmapKey()
+{
+    char names[4096];  // zero-separated key names; a cut list only misses a name
+    DWORD length = GetPrivateProfileStringA(GENERAL_SECTION, nullptr, "", names, sizeof names, ProfilePath);
+    for (const char* name = names; name < names + length && *name; name += std::strlen(name) + 1) {
+        if (lstrcmpiA(name, "Bitmap") == 0 && std::strcmp(name, "Bitmap") != 0)
+            return WritePrivateProfileStringA(GENERAL_SECTION, name, nullptr, ProfilePath) != FALSE;
+    }
+    return true;
+}
+
 void LoadGeneral()
 {
     char value[VALUE_BUFFER_SIZE];
@@ -139,6 +155,7 @@ bool SaveGeneral()
     allWritten &= WriteValue(GENERAL_SECTION, "Position", value);
     // The table may have been filled by the options dialog without a terminator.
     std::snprintf(value, sizeof value, "%.*s", static_cast<int>(sizeof BitmapPath - 1), BitmapPath);
+    allWritten &= RespellBitmapKey();
     allWritten &= WriteValue(GENERAL_SECTION, "Bitmap", value);
     for (const GeneralKey& entry : GENERAL_KEYS) {
         std::snprintf(value, sizeof value, "%d", static_cast<int>(GeneralSettings.*entry.field));

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "app/app_globals.h"
+#include "calendar/dates.h"
+#include "calendar/event_store.h"
+#include "settings/settings.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+// What the first save of a profile without a file must write, key for key.
+const char DEFAULT_SETTINGS_TEXT[] =
+    "[General]\r\n"
+    "Position=-1 0\r\n"
+    "Bitmap=wood.bmp\r\n"
+    "DropShadow=5\r\n"
+    "LookAhead=8\r\n"
+    "BulletChar=45\r\n"
+    "UseTray=1\r\n"
+    "HideTitle=0\r\n"
+    "UseSound=0\r\n"
+    "TileBitmap=1\r\n"
+    "UseBitmap=0\r\n"
+    "MinOnClose=0\r\n"
+    "AltLayout=0\r\n"
+    "PopupAt12=2\r\n"
+    "EventLines=4\r\n"
+    "[Custom Colors]\r\n"
+    "Color0=000000\r\nColor1=000000\r\nColor2=000000\r\nColor3=000000\r\n"
+    "Color4=000000\r\nColor5=000000\r\nColor6=000000\r\nColor7=000000\r\n"
+    "Color8=000000\r\nColor9=000000\r\nColor10=000000\r\nColor11=000000\r\n"
+    "Color12=000000\r\nColor13=000000\r\nColor14=000000\r\nColor15=000000\r\n"
+    "[Colors]\r\n"
+    "MonthName=ffff00\r\n"
+    "MonthShadow=808080\r\n"
+    "Background=808000\r\n"
+    "DayTile=ffffff\r\n"
+    "TodayTile=ffff80\r\n"
+    "DateNumber=000000\r\n"
+    "EventDate=0000ff\r\n"
+    "WeekdayName=00ffff\r\n"
+    "EventLine=000000\r\n"
+    "TodayHeader=0000ff\r\n"
+    "TomorrowHeader=ff0000\r\n"
+    "OtherHeader=008000\r\n"
+    "EventBack=e5ffff\r\n"
+    "DialogBack=c0c0c0\r\n"
+    "[Fonts]\r\n"
+    "MonthName=-27,0,0,0,400,0,0,0,0,3,2,2,18,Times New Roman,\r\n"
+    "DateNumber=-13,0,0,0,400,0,0,0,0,1,2,2,34,MS Sans Serif,\r\n"
+    "WeekdayName=-13,0,0,0,700,255,0,0,0,3,2,2,18,Times New Roman,\r\n"
+    "Events=-13,0,0,0,400,0,0,0,0,1,2,2,34,MS Sans Serif,\r\n"
+    "[Sounds]\r\n"
+    "TodayEvent=today.wav\r\n"
+    "TomorrowEvent=tomorrow.wav\r\n"
+    "OtherEvent=other.wav\r\n"
+    "NoEvent=\r\n"
+    "ChangeTitle=click.wav\r\n"
+    "Close=rachet.wav\r\n"
+    "DropShadow=hollow.wav\r\n"
+    "LookAhead=clunk.wav\r\n";
+
+// The lines of one section of a profile text, from its heading to the next.
+std::string SectionText(const std::string& text, const std::string& section)
+{
+    std::string heading = "[" + section + "]\r\n";
+    size_t start = text.find(heading);
+    if (start == std::string::npos)
+        return "";
+    start += heading.size();
+    size_t end = text.find("\r\n[", start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
+}
+
+bool HasLine(const std::string& sectionText, const std::string& line)
+{
+    return ("\r\n" + sectionText).find("\r\n" + line + "\r\n") != std::string::npos;
+}
+
+// A copy of every table, to compare a reload with what was saved.
+struct TablesSnapshot {
+    WindowPosition position;
+    char bitmap[PATH_FIELD_SIZE];
+    GeneralSettingsRecord general;
+    ColorRef custom[CUSTOM_COLOR_COUNT];
+    ColorRef colors[COLOR_SLOT_COUNT];
+    LogFontA fonts[FONT_SLOT_COUNT];
+    char sounds[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
+};
+
+TablesSnapshot TakeSnapshot()
+{
+    TablesSnapshot s;
+    std::memset(&s, 0, sizeof s);  // padding too, for memcmp
+    s.position = WindowPos;
+    std::memcpy(s.bitmap, BitmapPath, sizeof s.bitmap);
+    s.general = GeneralSettings;
+    std::memcpy(s.custom, CustomColors, sizeof s.custom);
+    std::memcpy(s.colors, ColorTable, sizeof s.colors);
+    std::memcpy(s.fonts, FontTable, sizeof s.fonts);
+    std::memcpy(s.sounds, SoundTable, sizeof s.sounds);
+    return s;
+}
+
+class ProfileSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettingsTables();
+        Events = nullptr;
+        AppState.dirty = 0;
+        Today = CalendarDate{126, 5, 1, 15};  // Monday 15 June 2026
+        UseProfile(folder.file("daymark.ini"));
+    }
+    void TearDown() override { ForgetLoad(); }
+
+    void UseProfile(const std::string& path)
+    {
+        profile = path;
+        ASSERT_LT(path.size(), sizeof ProfilePath);
+        std::snprintf(ProfilePath, sizeof ProfilePath, "%s", path.c_str());
+    }
+    void ForgetLoad()
+    {
+        DestroyEventList(Events);
+        Events = nullptr;
+        ResetSettingsTables();
+    }
+    // Loads the profile after forgetting any earlier load.
+    void Reload()
+    {
+        ForgetLoad();
+        ASSERT_TRUE(LoadSettings());
+    }
+
+    TempFolder folder;
+    std::string profile;
+};
+
+TEST_F(ProfileSettings, NoFileGivesDefaultsAndTheFirstSaveWritesEveryKey)
+{
+    ASSERT_TRUE(LoadSettings());
+    ASSERT_NE(Events, nullptr);
+    EXPECT_EQ(Events->count, 0);
+    EXPECT_EQ(AppState.dirty, 0);
+    EXPECT_EQ(GetFileAttributesA(profile.c_str()), INVALID_FILE_ATTRIBUTES) << "the load wrote";
+
+    EXPECT_EQ(WindowPos.x, -1);
+    EXPECT_EQ(WindowPos.y, 0);
+    EXPECT_STREQ(BitmapPath, "wood.bmp");
+    EXPECT_EQ(GeneralSettings.DropShadow, 5);
+    EXPECT_EQ(GeneralSettings.LookAhead, 8);
+    EXPECT_EQ(GeneralSettings.BulletChar, 45);
+    EXPECT_EQ(GeneralSettings.UseTray, 1);
+    EXPECT_EQ(GeneralSettings.TileBitmap, 1);
+    EXPECT_EQ(GeneralSettings.PopupAt12, 2);
+    EXPECT_EQ(GeneralSettings.EventLines, 4);
+    EXPECT_EQ(GeneralSettings.UseSound, 0);
+    EXPECT_EQ(ColorTable[CT_MONTH_NAME], 0xFFFF00u);
+    EXPECT_EQ(ColorTable[CT_EVENT_BACK], 0xE5FFFFu);
+    EXPECT_EQ(CustomColors[15], 0u);
+    const LogFontA& weekday = FontTable[FT_WEEKDAY_NAME];
+    EXPECT_EQ(weekday.lfHeight, -13);
+    EXPECT_EQ(weekday.lfWeight, 700);
+    EXPECT_EQ(weekday.lfItalic, 255);
+    EXPECT_STREQ(weekday.lfFaceName, "Times New Roman");
+    EXPECT_STREQ(FontTable[FT_EVENTS].lfFaceName, "MS Sans Serif");
+    EXPECT_STREQ(SoundTable[SOUND_NO_EVENT], "");
+    EXPECT_STREQ(SoundTable[SOUND_TITLE_TOGGLE], "hollow.wav");
+    EXPECT_STREQ(SoundTable[SOUND_CLOSE], "clunk.wav");
+
+    AppState.dirty = 1;
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(AppState.dirty, 0);
+    EXPECT_EQ(ReadWholeFile(profile), DEFAULT_SETTINGS_TEXT);
+
+    // What was saved loads back into the same tables, the empty sound included.
+    TablesSnapshot saved = TakeSnapshot();
+    Reload();
+    TablesSnapshot loaded = TakeSnapshot();
+    EXPECT_EQ(std::memcmp(&saved, &loaded, sizeof saved), 0);
+
+    // Saving a complete file again changes nothing, not even the order.
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(ReadWholeFile(profile), DEFAULT_SETTINGS_TEXT);
+}
+
+TEST_F(ProfileSettings, HandWrittenValuesLoadAndSaveBackInTheirForms)
+{
+    WriteWholeFile(profile,
+                   "[general]\r\nbitmap=sky.bmp\r\nPosition=100\r\nLookAhead=abc\r\nUseSound=1\r\n"
+                   "[Colors]\r\nMonthName=FF\r\n"
+                   "[Fonts]\r\nWeekdayName=-15,0,0,0,400,255,1,0,0,3,2,1,34,Arial,\r\n"
+                   "[Sounds]\r\nDropShadow=gong.wav\r\nTodayEvent=\r\n");
+    ASSERT_TRUE(LoadSettings());
+    EXPECT_STREQ(BitmapPath, "sky.bmp");
+    EXPECT_EQ(WindowPos.x, 100);
+    EXPECT_EQ(WindowPos.y, 0);
+    EXPECT_EQ(GeneralSettings.LookAhead, 0) << "a value that is no number stays 0";
+    EXPECT_EQ(GeneralSettings.UseSound, 1);
+    EXPECT_EQ(GeneralSettings.DropShadow, 5);
+    EXPECT_EQ(ColorTable[CT_MONTH_NAME], 0xFFu);
+    EXPECT_EQ(FontTable[FT_WEEKDAY_NAME].lfHeight, -15);
+    EXPECT_EQ(FontTable[FT_WEEKDAY_NAME].lfUnderline, 1);
+    EXPECT_STREQ(FontTable[FT_WEEKDAY_NAME].lfFaceName, "Arial");
+    EXPECT_STREQ(SoundTable[SOUND_TITLE_TOGGLE], "gong.wav");
+    EXPECT_STREQ(SoundTable[SOUND_CLOSE], "clunk.wav");
+    EXPECT_STREQ(SoundTable[SOUND_TODAY_EVENT], "");
+
+    ASSERT_TRUE(SaveSettings());
+    std::string text = ReadWholeFile(profile);
+    std::string general = SectionText(text, "general");
+    EXPECT_TRUE(HasLine(general, "Bitmap=sky.bmp")) << general;
+    EXPECT_EQ(general.find("bitmap="), std::string::npos) << general;
+    EXPECT_TRUE(HasLine(general, "Position=100 0")) << general;
+    EXPECT_TRUE(HasLine(general, "LookAhead=0")) << general;
+    EXPECT_TRUE(HasLine(general, "DropShadow=5")) << general;
+    EXPECT_TRUE(HasLine(SectionText(text, "Colors"), "MonthName=0000ff")) << text;
+    EXPECT_TRUE(HasLine(SectionText(text, "Fonts"),
+                        "WeekdayName=-15,0,0,0,400,255,1,0,0,3,2,1,34,Arial,")) << text;
+    std::string sounds = SectionText(text, "Sounds");
+    EXPECT_TRUE(HasLine(sounds, "DropShadow=gong.wav")) << sounds;
+    EXPECT_TRUE(HasLine(sounds, "TodayEvent=")) << sounds;
+}
+
+TEST_F(ProfileSettings, OverlongValuesAreCutToTheirFields)
+{
+    std::string longName(300, 'p');
+    WriteWholeFile(profile, "[General]\r\nBitMap=" + longName + "\r\n[Sounds]\r\nClose=" + longName +
+                                "\r\n[Fonts]\r\nEvents=-13,0,0,0,400,0,0,0,0,1,2,2,34," + longName + ",\r\n");
+    ASSERT_TRUE(LoadSettings());
+    EXPECT_EQ(std::string(BitmapPath), std::string(254, 'p'));
+    EXPECT_EQ(std::string(SoundTable[SOUND_MONTH_CHANGE]), std::string(254, 'p'));
+    EXPECT_EQ(std::string(FontTable[FT_EVENTS].lfFaceName), std::string(31, 'p'));
+    EXPECT_STREQ(SoundTable[SOUND_TITLE_TOGGLE], "hollow.wav");
+}
+
+TEST_F(ProfileSettings, LoadPurgesPastEventsAndTheSaveWritesThemFirst)
+{
+    WriteWholeFile(profile, "[Events]\r\nItem0=01/01/2020 old\r\nItem1=12/25/0000 Christmas\r\n"
+                            "Item2=07/04/2026 picnic\r\n[General]\r\nUseSound=1\r\n");
+    ASSERT_TRUE(LoadSettings());
+    EXPECT_EQ(Events->count, 2);
+    EXPECT_EQ(AppState.dirty, 1);
+    EXPECT_EQ(GeneralSettings.UseSound, 1);
+
+    ASSERT_TRUE(SaveSettings());
+    EXPECT_EQ(AppState.dirty, 0);
+    std::string text = ReadWholeFile(profile);
+    EXPECT_EQ(SectionText(text, "Events"), "Item0=12/25/0000 Christmas\r\nItem1=07/04/2026 picnic\r\n")
+        << text;
+    EXPECT_TRUE(HasLine(SectionText(text, "General"), "UseSound=1")) << text;
+}
+
+TEST_F(ProfileSettings, FailedSaveReportsAndKeepsTheDirtyFlag)
+{
+    // A folder that does not exist stops every write, even for a user who
+    // could write to a read-only file.
+    UseProfile(folder.file("missing\\daymark.ini"));
+    ASSERT_TRUE(LoadSettings());
+    AppState.dirty = 1;
+    EXPECT_FALSE(SaveSettings());
+    EXPECT_EQ(AppState.dirty, 1);
+}
+
+}  // namespace
