@@ -130,7 +130,7 @@ RECT MainWindowTest::WindowRect() const
     return frame;
 }
 
-MessageBoxWatcher::MessageBoxWatcher(const char* caption) : caption_(caption)
+MessageBoxWatcher::MessageBoxWatcher(const char* caption, int count) : caption_(caption), count_(count)
 {
     thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
 }
@@ -153,14 +153,17 @@ std::string MessageBoxWatcher::Text()
 DWORD WINAPI MessageBoxWatcher::Watch(void* self)
 {
     auto* watcher = static_cast<MessageBoxWatcher*>(self);
-    for (int tries = 0; tries < 200; ++tries) {
+    HWND last = nullptr;
+    for (int tries = 0; tries < 200 && watcher->count_ > 0; ++tries) {
         HWND box = FindWindowA("#32770", watcher->caption_.c_str());
-        if (box && IsWindowVisible(box)) {
+        if (box && box != last && IsWindowVisible(box)) {
             char text[1024] = "";
             GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            watcher->text_ = text;
+            watcher->text_ += std::string(text) + "\n";
             PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return 0;
+            last = box;
+            --watcher->count_;
+            tries = 0;
         }
         Sleep(50);
     }

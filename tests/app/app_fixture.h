@@ -32,11 +32,11 @@ protected:
     bool quitSeen = false;
 };
 
-// Presses OK on the next message box captioned `caption` within the time
-// given, from another thread, and hands back its text.
+// Presses OK on the next `count` message boxes captioned `caption`, from
+// another thread, and hands back their texts, one line each.
 class MessageBoxWatcher {
 public:
-    explicit MessageBoxWatcher(const char* caption);
+    explicit MessageBoxWatcher(const char* caption, int count = 1);
     ~MessageBoxWatcher();
     // Waits for the watcher; the text of the box, or "" if none came.
     std::string Text();
@@ -44,6 +44,7 @@ public:
 private:
     static DWORD WINAPI Watch(void* self);
     std::string caption_;
+    int count_;
     std::string text_;
     HANDLE thread_ = nullptr;
 };

@@ -1,0 +1,211 @@
+#include "tests/app/app_fixture.h"
+#include "app/app_globals.h"
+#include "app/commands.h"
+#include "app/messages.h"
+#include "calendar/dates.h"
+#include "calendar/month_grid.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+#include "view/event_list.h"
+
+namespace {
+
+using Commands = MainWindowTest;
+
+const char SOUNDS[] =
+    "[General]\r\nUseSound=1\r\n[Sounds]\r\nTodayEvent=today.wav\r\nNoEvent=none.wav\r\n"
+    "ChangeTitle=click.wav\r\nClose=month.wav\r\nLookAhead=close.wav\r\n";
+
+void Command(HWND window, int id)
+{
+    SendMessageA(window, WM_COMMAND, id, 0);
+}
+
+TEST_F(Commands, MonthNavigationAcrossYearsAndLeapFebruaries)
+{
+    SetClock(1996, 2, 10);  // Sunday 10 March 1996
+    Start(SOUNDS);
+    struct Step { int command; int year, month, day, weekday, firstColumn; };
+    const Step steps[] = {
+        {IDC_PREV_MONTH, 1996, 1, 29, 4, 4},   // into a leap February at its last day
+        {IDC_PREV_MONTH, 1996, 0, 31, 3, 1},
+        {IDC_PREV_MONTH, 1995, 11, 31, 0, 5},  // back across New Year
+        {IDC_NEXT_MONTH, 1996, 0, 1, 1, 1},    // and forward again, at the first day
+        {IDC_NEXT_MONTH, 1996, 1, 1, 4, 4},
+    };
+    for (const Step& s : steps) {
+        Command(Window(), s.command);
+        EXPECT_EQ(DisplayedDate.year + 1900, s.year);
+        EXPECT_EQ(DisplayedDate.month, s.month);
+        EXPECT_EQ(DisplayedDate.day, s.day);
+        EXPECT_EQ(DisplayedDate.weekday, s.weekday);
+        EXPECT_EQ(MonthGrid.firstColumn, s.firstColumn) << s.year << "/" << s.month;
+    }
+    EXPECT_EQ(PlayedSounds, std::vector<std::string>(5, "month.wav"));
+
+    SetClock(1997, 2, 1);
+    Command(Window(), IDC_HOME);
+    Command(Window(), IDC_PREV_MONTH);
+    EXPECT_EQ(DisplayedDate.day, 28);  // a common year's February
+    SetClock(2026, 11, 21);
+    Command(Window(), IDC_HOME);
+    Command(Window(), IDC_NEXT_MONTH);
+    EXPECT_EQ(DisplayedDate.year + 1900, 2027);
+    EXPECT_EQ(DisplayedDate.month, 0);
+    EXPECT_EQ(DisplayedDate.weekday, 5);  // 1 January 2027 is a Friday
+}
+
+TEST_F(Commands, HomeAfterASystemRestorePlaysOnlyTheListSound)
+{
+    Start(std::string(SOUNDS) + "[Events]\r\nItem0=12/21/2026 today\r\n");
+    ShowWindow(Window(), SW_MINIMIZE);
+    Command(Window(), IDC_NEXT_MONTH);
+    PlayedSounds.clear();
+    SendMessageA(Window(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    Pump();  // the Home command it posted
+    EXPECT_EQ(PlayedSounds, std::vector<std::string>{"today.wav"});
+    EXPECT_EQ(DisplayedDate.month, 11);
+    EXPECT_EQ(RestoredBySystem, 0);
+    Command(Window(), IDC_HOME);
+    EXPECT_EQ(PlayedSounds, (std::vector<std::string>{"today.wav", "month.wav"}));
+}
+
+TEST_F(Commands, CloseMinimisesHidesOrEnds)
+{
+    // MinOnClose wins and saves nothing.
+    Start(std::string(SOUNDS) + "MinOnClose=1\r\n");
+    AppState.dirty = 1;
+    Command(Window(), IDC_CLOSE);
+    Pump();
+    EXPECT_TRUE(IsIconic(Window()));
+    EXPECT_EQ(AppState.dirty, 1);
+    EXPECT_EQ(PlayedSounds.back(), "close.wav");
+    DestroyWindow(Window());
+    Pump();
+
+    // The tray keeps a hidden window; the profile is saved.
+    IsWindows95 = 1;
+    ShellLibrary = LoadLibraryA("shell32.dll");
+    Start("[General]\r\nMinOnClose=0\r\nUseTray=1\r\n");
+    AppState.dirty = 1;
+    Command(Window(), IDC_CLOSE);
+    EXPECT_FALSE(Pump());
+    EXPECT_FALSE(IsWindowVisible(Window()));
+    EXPECT_EQ(AppState.dirty, 0);
+    DestroyWindow(Window());
+    Pump();
+    FreeLibrary(ShellLibrary);
+    ShellLibrary = nullptr;
+    IsWindows95 = 0;
+    quitSeen = false;
+
+    // Neither: the program ends and the profile is written.
+    Start("[General]\r\nUseTray=0\r\n");
+    AppState.dirty = 1;
+    Command(Window(), IDC_CLOSE);
+    EXPECT_TRUE(Pump());
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_NE(ProfileText().find("UseTray=0"), std::string::npos);
+}
+
+TEST_F(Commands, ExitAndTheCaptionCloseEndWhateverTheSettings)
+{
+    const UINT ways[] = {WM_CLOSE, WM_COMMAND};
+    for (UINT way : ways) {
+        Start("[General]\r\nMinOnClose=1\r\nUseTray=1\r\n");
+        if (way == WM_CLOSE)
+            SendMessageA(Window(), WM_CLOSE, 0, 0);
+        else
+            Command(Window(), IDM_EXIT);
+        EXPECT_TRUE(Pump()) << way;
+        EXPECT_EQ(Window(), nullptr) << way;
+        quitSeen = false;
+    }
+}
+
+TEST_F(Commands, TimeOutCountsDownThenClosesAndWatchesTheDate)
+{
+    CountdownSeconds = 3;
+    CountdownActive = 3;
+    Start("[General]\r\nUseTray=0\r\n");
+    SendMessageA(Window(), WM_TIMER, 1, 0);
+    SendMessageA(Window(), WM_TIMER, 1, 0);
+    EXPECT_EQ(CountdownSeconds, 1);
+    EXPECT_FALSE(Pump());
+    SendMessageA(Window(), WM_TIMER, 1, 0);
+    EXPECT_EQ(CountdownActive, 0);
+    EXPECT_TRUE(Pump()) << "the Close command ends the program";
+}
+
+TEST_F(Commands, MidnightRefreshesAndRestoresByPopupSetting)
+{
+    const struct { int popup; bool eventsYesterday; bool restored; } cases[] = {
+        {0, true, false}, {1, false, false}, {1, true, true}, {2, false, true},
+    };
+    for (const auto& c : cases) {
+        SetClock(2026, 11, 21);
+        std::string text = "[General]\r\nPopupAt12=" + std::to_string(c.popup) + "\r\n";
+        if (c.eventsYesterday)
+            text += "[Events]\r\nItem0=12/21/0000 solstice\r\n";
+        WriteWholeFile(profile, text);
+        Start("");
+        ShowWindow(Window(), SW_MINIMIZE);
+        Command(Window(), IDC_NEXT_MONTH);
+        SetClock(2026, 11, 22);
+        SendMessageA(Window(), WM_TIMER, 1, 0);
+        EXPECT_EQ(!IsIconic(Window()), c.restored) << c.popup << c.eventsYesterday;
+        EXPECT_EQ(Today.day, 22);
+        EXPECT_EQ(DisplayedDate.month, 11) << "back to today's month";
+        EXPECT_EQ(DayCells[MonthGrid.firstColumn + 22] & CELL_TODAY, CELL_TODAY);
+        DestroyWindow(Window());
+        Pump();
+        quitSeen = false;
+    }
+}
+
+TEST_F(Commands, SecondCopyShowsAHiddenWindowWithoutSound)
+{
+    Start(SOUNDS);
+    Command(Window(), IDC_NEXT_MONTH);
+    ShowWindow(Window(), SW_HIDE);
+    PlayedSounds.clear();
+    SendMessageA(Window(), MSG_SHOW_INSTANCE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(Window()));
+    EXPECT_EQ(DisplayedDate.month, 11);
+    EXPECT_TRUE(PlayedSounds.empty());
+}
+
+TEST_F(Commands, AClickOnAnEmptyCellDoesNothing)
+{
+    Start(SOUNDS);
+    ASSERT_EQ(DayCells[1], 0);  // December 2026 begins on a Tuesday
+    Command(Window(), IDC_DAY_BASE + 1);
+    EXPECT_TRUE(PlayedSounds.empty());
+    EXPECT_EQ(FindWindowA("#32770", "Daymark"), nullptr);
+}
+
+TEST_F(Commands, AFailedSaveIsToldAndTriedAgain)
+{
+    Start("[General]\r\nUseTray=0\r\nMinOnClose=0\r\n");
+    std::string unwritable = folder.file("missing\\daymark.ini");
+    lstrcpynA(ProfilePath, unwritable.c_str(), sizeof ProfilePath);
+    AppState.dirty = 1;
+    {
+        // Without the library: its box, then the save point's.
+        MessageBoxWatcher watcher("Daymark", 2);
+        Command(Window(), IDM_OPTIONS);
+        std::string texts = watcher.Text();
+        EXPECT_NE(texts.find("Error loading DAYMARK.DLL"), std::string::npos) << texts;
+        EXPECT_NE(texts.find("could not save"), std::string::npos) << texts;
+        EXPECT_EQ(AppState.dirty, 1);
+    }
+    MessageBoxWatcher watcher("Daymark");
+    DestroyWindow(Window());
+    std::string text = watcher.Text();
+    EXPECT_NE(text.find("could not save"), std::string::npos) << text;
+    EXPECT_NE(text.find(unwritable), std::string::npos) << text;
+    EXPECT_EQ(AppState.dirty, 1);
+    Pump();
+}
+
+}  // namespace
