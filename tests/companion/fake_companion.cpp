@@ -1,0 +1,73 @@
+// A stand-in for the companion library: records what the program hands
+// over and changes what the test asks for.
+#include <windows.h>
+#include <cstdlib>
+#include <cstring>
+#include "tests/companion/fake_record.h"
+
+static FakeRecord* Record(const char* entry)
+{
+    const char* address = std::getenv("DAYMARK_FAKE_RECORD");
+    if (!address)
+        return nullptr;
+    auto* record = reinterpret_cast<FakeRecord*>(std::strtoul(address, nullptr, 16));
+    ++record->calls;
+    lstrcpynA(record->lastEntry, entry, sizeof record->lastEntry);
+    return record;
+}
+
+extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
+                                   ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                                   char* bitmapPath)
+{
+    FakeRecord* record = Record("DMConfigure");
+    if (!record)
+        return;
+    record->owner = owner;
+    record->general = general;
+    record->flags = changeFlags;
+    record->colors = colors;
+    record->customColors = customColors;
+    record->fontDescriptions = fontDescriptions;
+    record->fonts = fonts;
+    record->sounds = sounds;
+    record->bitmapPath = bitmapPath;
+    std::memcpy(record->generalSeen, general, sizeof record->generalSeen);
+    if (record->applyGeneral)
+        std::memcpy(general, record->newGeneral, sizeof record->newGeneral);
+    std::memcpy(changeFlags, record->newFlags, sizeof record->newFlags);
+    if (record->newBitmapPath[0])
+        lstrcpynA(bitmapPath, record->newBitmapPath, 255);
+}
+
+extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state)
+{
+    FakeRecord* record = Record("DMEditEvents");
+    if (!record)
+        return;
+    record->owner = owner;
+    record->events = events;
+    record->date = *date;
+    record->state = state;
+    if (record->addLine[0] && events->operations->AddFromText(events, record->addLine))
+        state->dirty = 1;
+}
+
+extern "C" void WINAPI DMShowAboutBox(HWND owner, BOOL ctl3dActive)
+{
+    FakeRecord* record = Record("DMShowAboutBox");
+    if (!record)
+        return;
+    record->owner = owner;
+    record->ctl3d = ctl3dActive;
+    // Stays "open" for a while, with its own message loop, as a dialog does.
+    for (int tick = 0; tick < record->timerTicks; ++tick) {
+        SendMessageA(owner, WM_TIMER, 1, 0);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    record->ownerAliveAfter = IsWindow(owner);
+}
