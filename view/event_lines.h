@@ -1,0 +1,45 @@
+// The lines of the upcoming-events list: headings and event lines for the
+// days of the look-ahead table, each event text wrapped to the room of the
+// list. The caller measures text and stores the lines; nothing here draws.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "calendar/dates.h"
+#include "calendar/event_store.h"
+
+// The first character of every line; it chooses colour and sound.
+constexpr char LINE_TODAY_HEADING = '0';
+constexpr char LINE_TOMORROW_HEADING = '1';
+constexpr char LINE_LATER_HEADING = '2';
+constexpr char LINE_EVENT = '3';
+
+constexpr size_t LIST_LINE_MAX = 255;               // characters, code included
+constexpr size_t LIST_LINE_SIZE = LIST_LINE_MAX + 1;
+
+// Width of a text of the given length; context is the caller's own.
+using TextWidthFunction = int (*)(const char* text, int length, void* context);
+// Stores one finished line.
+using AddLineFunction = void (*)(const char* line, void* context);
+
+struct LineSink {
+    TextWidthFunction width;
+    AddLineFunction add;
+    void* context;  // handed to both functions
+    int room;       // widest text that fits on a line
+};
+
+// Adds a composed first line ("3- text"), wrapped at blanks onto
+// continuation lines indented by five blanks.
+void AddWrappedLine(const LineSink& sink, const char* firstLine);
+
+// Adds the lines for the first lookAhead days of the table (at most the 31
+// it holds): a heading at a day's first event, then its events in list
+// order; the no-events line when none matched. Returns 1 when an event line
+// was added, else 0. A null list has no events.
+int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDate& today,
+                      const int32_t table[LOOK_AHEAD_SIZE], int lookAhead, int bulletChar);
+
+// ColorTable slot for a line's code; unknown codes take the event colour.
+int LineColorSlot(char code);
+// SoundTable slot chosen by a first line's code; -1 for an unknown code.
+int LineSoundSlot(char code);

@@ -1,0 +1,4 @@
+target_sources(daymark_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/event_lines.cpp)
+if(DAYMARK_WIN32)
+    target_sources(daymark_win PRIVATE ${CMAKE_CURRENT_LIST_DIR}/event_list.cpp)
+endif()
