@@ -1,0 +1,232 @@
+#include "tests/app/app_fixture.h"
+#include <cstdio>
+#include <cstring>
+#include "app/app_globals.h"
+#include "app/messages.h"
+#include "calendar/dates.h"
+#include "calendar/event_store.h"
+#include "calendar/month_grid.h"
+#include "companion/companion_bridge.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+#include "tests/companion/fake_record.h"
+
+namespace {
+
+FakeRecord Fake;
+
+std::string ProgramFolder()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    *std::strrchr(path, '\\') = '\0';
+    return path;
+}
+
+// Puts the named test library where the bridge looks, or removes it.
+void PlaceLibrary(const char* name)
+{
+    std::string target = ProgramFolder() + "\\DAYMARK.DLL";
+    DeleteFileA(target.c_str());
+    if (name)
+        ASSERT_TRUE(CopyFileA((ProgramFolder() + "\\" + name).c_str(), target.c_str(), FALSE));
+}
+
+// A 24-bit bitmap file of the given width, one row high.
+void WriteBitmap(const std::string& path, int width)
+{
+    int row = (width * 3 + 3) & ~3;
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + row;
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = 1;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    std::string data(reinterpret_cast<char*>(&file), sizeof file);
+    data.append(reinterpret_cast<char*>(&info), sizeof info);
+    data.append(row, '\x40');
+    WriteWholeFile(path, data);
+}
+
+int HeldBitmapWidth()
+{
+    if (!AppState.bitmapBlock)
+        return 0;
+    auto* info = static_cast<BITMAPINFOHEADER*>(GlobalLock(static_cast<HGLOBAL>(AppState.bitmapBlock)));
+    int width = info->biWidth;
+    GlobalUnlock(static_cast<HGLOBAL>(AppState.bitmapBlock));
+    return width;
+}
+
+bool Queued(HWND window, UINT message)
+{
+    MSG found;
+    return PeekMessageA(&found, window, message, message, PM_NOREMOVE) != 0;
+}
+
+class Bridge : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        Fake = FakeRecord{};
+        char address[32];
+        std::snprintf(address, sizeof address, "%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(&Fake)));
+        SetEnvironmentVariableA("DAYMARK_FAKE_RECORD", address);
+        PlaceLibrary("fake_companion.dll");
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        PlaceLibrary(nullptr);
+    }
+};
+
+TEST_F(Bridge, EditorGetsTheListTheDayAndTheStateAndItsChangesShow)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    std::strcpy(Fake.addLine, "12/15/2026 Concert");
+    int k = MonthGrid.firstColumn + 15;
+    SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0);
+
+    EXPECT_STREQ(Fake.lastEntry, "DMEditEvents");
+    EXPECT_EQ(Fake.owner, Window());
+    EXPECT_EQ(Fake.events, &Events->collection);
+    EXPECT_EQ(Fake.state, &AppState);
+    EXPECT_EQ(Fake.date.year, 2026);
+    EXPECT_EQ(Fake.date.month, 11);
+    EXPECT_EQ(Fake.date.spare, 0);
+    EXPECT_EQ(Fake.date.day, 15);
+    // Saved at once, and the day is marked.
+    EXPECT_EQ(AppState.dirty, 0);
+    EXPECT_NE(ProfileText().find("Item0=12/15/2026 Concert"), std::string::npos) << ProfileText();
+    EXPECT_EQ(DayCells[k] & CELL_HAS_EVENT, CELL_HAS_EVENT);
+    EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr) << "freed right after the call";
+}
+
+TEST_F(Bridge, OptionsGetTheTablesAndTheirChangesApply)
+{
+    Start("[General]\r\nLookAhead=8\r\nUseTray=0\r\n");
+    std::memcpy(Fake.newGeneral, &GeneralSettings, sizeof Fake.newGeneral);
+    Fake.newGeneral[GS_LOOK_AHEAD] = 3;
+    Fake.applyGeneral = 1;
+    Fake.newFlags[GS_LOOK_AHEAD] = 1;
+    SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+
+    EXPECT_STREQ(Fake.lastEntry, "DMConfigure");
+    EXPECT_EQ(Fake.generalSeen[GS_LOOK_AHEAD], 8);
+    EXPECT_EQ(Fake.flags, ChangeFlags);
+    EXPECT_EQ(Fake.colors, ColorTable);
+    EXPECT_EQ(Fake.customColors, CustomColors);
+    EXPECT_EQ(static_cast<void*>(Fake.fontDescriptions), static_cast<void*>(FontTable));
+    EXPECT_EQ(static_cast<void*>(Fake.fonts), static_cast<void*>(CreatedFonts));
+    EXPECT_EQ(Fake.sounds, &SoundTable[0][0]);
+    EXPECT_EQ(Fake.bitmapPath, BitmapPath);
+    EXPECT_EQ(GeneralSettings.LookAhead, 3);
+    // A change sets the dirty flag and the save point writes it.
+    EXPECT_NE(ProfileText().find("LookAhead=3"), std::string::npos) << ProfileText();
+    EXPECT_FALSE(Queued(Window(), MSG_UPDATE_TRAY));
+    EXPECT_FALSE(Queued(Window(), MSG_RECREATE_WINDOW));
+}
+
+TEST_F(Bridge, OptionsPostTheTrayAndLayoutRequests)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    Fake.newFlags[GS_USE_TRAY] = 1;
+    Fake.newFlags[GS_ALT_LAYOUT] = 1;
+    SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+    EXPECT_TRUE(Queued(Window(), MSG_UPDATE_TRAY));
+    EXPECT_TRUE(Queued(Window(), MSG_RECREATE_WINDOW));
+
+    // Nothing reported changed: nothing saved, nothing posted.
+    Pump();
+    Fake.newFlags[GS_USE_TRAY] = 0;
+    Fake.newFlags[GS_ALT_LAYOUT] = 0;
+    AppState.dirty = 0;
+    SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+    EXPECT_EQ(AppState.dirty, 0);
+    EXPECT_FALSE(Queued(Window(), MSG_RECREATE_WINDOW));
+}
+
+TEST_F(Bridge, BitmapIsReloadedOnlyWhenItMustBe)
+{
+    std::string first = folder.file("first.bmp");
+    std::string second = folder.file("second.bmp");
+    WriteBitmap(first, 3);
+    WriteBitmap(second, 5);
+    const struct { int before, after, reloadFlag; int widthAfter; } cases[] = {
+        {0, 0, 0, 0},  // off and off: nothing held
+        {0, 1, 0, 5},  // switched on: read anew
+        {1, 0, 0, 0},  // switched off: released
+        {1, 1, 0, 3},  // on and on, no new file: kept as it was
+        {1, 1, 1, 5},  // a new file: read again
+    };
+    for (const auto& c : cases) {
+        Start("[General]\r\nUseTray=0\r\nUseBitmap=" + std::to_string(c.before) + "\r\nBitmap=" + first + "\r\n");
+        EXPECT_EQ(HeldBitmapWidth(), c.before ? 3 : 0);
+        std::memcpy(Fake.newGeneral, &GeneralSettings, sizeof Fake.newGeneral);
+        Fake.newGeneral[GS_USE_BITMAP] = c.after;
+        Fake.applyGeneral = 1;
+        std::memset(Fake.newFlags, 0, sizeof Fake.newFlags);
+        Fake.newFlags[12] = c.reloadFlag;
+        lstrcpynA(Fake.newBitmapPath, second.c_str(), sizeof Fake.newBitmapPath);
+        SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+        EXPECT_EQ(HeldBitmapWidth(), c.widthAfter) << c.before << c.after << c.reloadFlag;
+        EXPECT_EQ(GeneralSettings.UseBitmap, c.after);
+        DestroyWindow(Window());
+        Pump();
+        quitSeen = false;
+    }
+}
+
+TEST_F(Bridge, TimeOutDuringADialogWaitsForItToReturn)
+{
+    CountdownSeconds = 1;
+    CountdownActive = 1;
+    Start("[General]\r\nUseTray=0\r\nMinOnClose=0\r\n");
+    Fake.timerTicks = 3;
+    SendMessageA(Window(), WM_COMMAND, IDM_ABOUT, 0);
+    EXPECT_EQ(Fake.ownerAliveAfter, 1) << "the window outlived the dialog";
+    EXPECT_EQ(CountdownActive, 0);
+    EXPECT_NE(Events, nullptr);
+    EXPECT_TRUE(Pump()) << "the Close command ran once the dialog had returned";
+    EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(Bridge, MissingOrIncompleteLibraryIsReportedAndTheProgramGoesOn)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    const struct { const char* library; const char* message; } cases[] = {
+        {nullptr, "Error loading DAYMARK.DLL"},
+        {"empty_companion.dll", "Error accessing DAYMARK.DLL"},
+    };
+    for (const auto& c : cases) {
+        PlaceLibrary(c.library);
+        MessageBoxWatcher watcher("Daymark");
+        SendMessageA(Window(), WM_COMMAND, IDM_ABOUT, 0);
+        EXPECT_EQ(watcher.Text(), std::string(c.message) + "\n");
+        EXPECT_NE(Window(), nullptr);
+        EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr);
+    }
+}
+
+TEST_F(Bridge, TheLibraryInTheCurrentFolderIsNeverUsed)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    PlaceLibrary(nullptr);
+    CopyFileA((ProgramFolder() + "\\fake_companion.dll").c_str(), folder.file("DAYMARK.DLL").c_str(), FALSE);
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof previous, previous);
+    SetCurrentDirectoryA(folder.path().c_str());
+    MessageBoxWatcher watcher("Daymark");
+    SendMessageA(Window(), WM_COMMAND, IDM_ABOUT, 0);
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(watcher.Text(), "Error loading DAYMARK.DLL\n");
+    EXPECT_EQ(Fake.calls, 0);
+}
+
+}  // namespace
