@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <string>
+#include "tests/app/process_helpers.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+const std::string Program() { return WinePath(DAYMARK_EXE); }
+
+int CountMainWindows()
+{
+    int count = 0;
+    EnumWindows(
+        [](HWND window, LPARAM counter) -> BOOL {
+            char name[32] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (lstrcmpiA(name, "Daymark") == 0)
+                ++*reinterpret_cast<int*>(counter);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+bool WaitForMainWindow(DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
+        if (FindWindowA("Daymark", nullptr))
+            return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+TEST(EndToEnd, RunsForItsTimeOutAndLeavesAFullProfile)
+{
+    TempFolder folder;
+    std::string profile = folder.file("e2e.ini");
+    WriteWholeFile(profile, "[Events]\r\nItem0=01/01/0000 New year\r\n[General]\r\nUseTray=0\r\n");
+    HANDLE daymark = StartProgram(Program(), profile + " 2");
+    ASSERT_NE(daymark, nullptr);
+    ASSERT_TRUE(WaitForMainWindow(20000));
+    EXPECT_EQ(WaitForExit(daymark, 30000), 0);
+    std::string text = ReadWholeFile(profile);
+    for (const char* key : {"Item0=01/01/0000 New year", "Position=", "Bitmap=wood.bmp", "EventLines=4",
+                            "Color15=000000", "DialogBack=c0c0c0", "Events=-13,", "LookAhead=clunk.wav"})
+        EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
+}
+
+TEST(EndToEnd, ASecondCopyEndsAtOnceAndLeavesOneWindow)
+{
+    TempFolder folder;
+    std::string profile = folder.file("first.ini");
+    WriteWholeFile(profile, "[General]\r\nUseTray=0\r\n");
+    HANDLE first = StartProgram(Program(), profile + " 6");
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(WaitForMainWindow(20000));
+    HANDLE second = StartProgram(Program(), "-5");  // not even its command line is read
+    EXPECT_EQ(WaitForExit(second, 20000), 0);
+    EXPECT_EQ(CountMainWindows(), 1);
+    EXPECT_EQ(WaitForExit(first, 30000), 0);
+}
+
+// Dismisses the box captioned "Daymark" and hands back its text.
+std::string DismissBox(DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
+        HWND box = FindWindowA("#32770", "Daymark");
+        if (box && IsWindowVisible(box)) {
+            char text[512] = "";
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            return text;
+        }
+        Sleep(100);
+    }
+    return "";
+}
+
+TEST(EndToEnd, BadCommandLinesAreRefusedWithTheUsage)
+{
+    const std::string usage = "Error in command line. Usage is:\n\tdaymark [inifile] [timeout]";
+    const struct { std::string arguments; std::string message; } cases[] = {
+        {"my.ini -1", usage},
+        {"-3", usage},
+        {std::string(300, 'x') + ".ini", "The profile path on the command line is too long.\n"
+                                         "It may have at most 254 characters."},
+    };
+    for (const auto& c : cases) {
+        HANDLE daymark = StartProgram(Program(), c.arguments);
+        ASSERT_NE(daymark, nullptr);
+        EXPECT_EQ(DismissBox(20000), c.message);
+        EXPECT_EQ(WaitForExit(daymark, 20000), 0);
+        EXPECT_EQ(CountMainWindows(), 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+// Starting programs of the build from a test and waiting for them.
+#pragma once
+#include <windows.h>
+#include <string>
+
+// A Unix path of the build tree as Wine sees it.
+std::string WinePath(const std::string& unixPath);
+
+// Starts a program with a command line; the process handle, or null.
+HANDLE StartProgram(const std::string& program, const std::string& arguments);
+// Waits for it to end; its exit code, or -1 when it did not end in time.
+int WaitForExit(HANDLE process, DWORD milliseconds);
