@@ -1,0 +1,148 @@
+#include "tests/view/bitmap_fixtures.h"
+#include "app/app_state.h"
+#include "settings/settings.h"
+#include "tests/support/temp_folder.h"
+#include "view/background_bitmap.h"
+
+namespace {
+
+void Put(std::string& bytes, uint32_t value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+}  // namespace
+
+std::string BmpBytes(const BmpSpec& spec)
+{
+    uint32_t bitsAt = 54 + 4 * static_cast<uint32_t>(spec.colors.size()) + spec.gap;
+    uint32_t offBits = spec.offBits < 0 ? bitsAt : static_cast<uint32_t>(spec.offBits);
+    std::string bytes;
+    Put(bytes, 0x4D42, 2);
+    Put(bytes, bitsAt + static_cast<uint32_t>(spec.bits.size()), 4);
+    Put(bytes, 0, 4);
+    Put(bytes, offBits, 4);
+    Put(bytes, 40, 4);
+    Put(bytes, static_cast<uint32_t>(spec.width), 4);
+    Put(bytes, static_cast<uint32_t>(spec.height), 4);
+    Put(bytes, 1, 2);
+    Put(bytes, spec.bitCount, 2);
+    Put(bytes, spec.compression, 4);
+    Put(bytes, spec.sizeImage, 4);
+    Put(bytes, 2835, 4);
+    Put(bytes, 2835, 4);
+    Put(bytes, spec.clrUsed, 4);
+    Put(bytes, 0, 4);
+    for (COLORREF c : spec.colors) {
+        bytes.push_back(static_cast<char>(GetBValue(c)));
+        bytes.push_back(static_cast<char>(GetGValue(c)));
+        bytes.push_back(static_cast<char>(GetRValue(c)));
+        bytes.push_back(0);
+    }
+    bytes.append(spec.gap, '\x55');
+    bytes.append(spec.bits.begin(), spec.bits.end());
+    return bytes;
+}
+
+void WriteBmp(const std::string& path, const BmpSpec& spec)
+{
+    WriteWholeFile(path, BmpBytes(spec));
+}
+
+Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    previous_ = SelectObject(dc_, bitmap_);
+    RECT all{0, 0, width, height};
+    HBRUSH brush = CreateSolidBrush(fill);
+    FillRect(dc_, &all, brush);
+    DeleteObject(brush);
+}
+
+Canvas::~Canvas()
+{
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+}
+
+int Canvas::CountOf(COLORREF colour) const
+{
+    int count = 0;
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            count += At(x, y) == colour;
+    return count;
+}
+
+MessageBoxWatcher::MessageBoxWatcher() : thread_([this] { Watch(); }) {}
+
+MessageBoxWatcher::~MessageBoxWatcher()
+{
+    stop_ = true;
+    thread_.join();
+}
+
+std::vector<SeenBox> MessageBoxWatcher::Seen()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+}
+
+namespace {
+
+BOOL CALLBACK FindOwnBox(HWND window, LPARAM found)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (process == GetCurrentProcessId() && lstrcmpA(name, "#32770") == 0 && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void MessageBoxWatcher::Watch()
+{
+    while (!stop_) {
+        HWND box = nullptr;
+        EnumWindows(FindOwnBox, reinterpret_cast<LPARAM>(&box));
+        if (!box) {
+            Sleep(10);
+            continue;
+        }
+        char caption[256] = "";
+        char text[4096] = "";
+        GetWindowTextA(box, caption, sizeof caption);
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            seen_.push_back({caption, text});
+        }
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+        for (int i = 0; i < 500 && IsWindow(box); ++i)
+            Sleep(10);
+    }
+}
+
+void ResetBitmapState()
+{
+    ReleaseBackgroundBitmap();
+    GeneralSettings.TileBitmap = 0;
+    GeneralSettings.UseBitmap = 0;
+    AppState.mainWindow = nullptr;
+}

@@ -1,0 +1,92 @@
+// Helpers for the background bitmap tests: BMP files written field by
+// field, a memory canvas to draw on, and a watcher that reads and dismisses
+// the message boxes that the code under test shows.
+#pragma once
+#include <windows.h>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The fields of a BMP file; what is stored is exactly what is given.
+struct BmpSpec {
+    int32_t width = 1;
+    int32_t height = 1;
+    uint16_t bitCount = 24;
+    uint32_t compression = BI_RGB;
+    uint32_t sizeImage = 0;
+    uint32_t clrUsed = 0;
+    int64_t offBits = -1;            // -1: the true offset of the bits
+    std::vector<COLORREF> colors;    // colour table, written blue, green, red, 0
+    uint32_t gap = 0;                // bytes between the colour table and the bits
+    std::vector<uint8_t> bits;
+};
+
+std::string BmpBytes(const BmpSpec& spec);
+void WriteBmp(const std::string& path, const BmpSpec& spec);
+
+// Bottom-up 24-bit rows, each padded to 4 bytes, of colour(x, y) with y = 0
+// the top row as seen on screen.
+template <typename ColourAt>
+std::vector<uint8_t> Rows24(int width, int height, ColourAt colour)
+{
+    int rowSize = (width * 3 + 3) & ~3;
+    std::vector<uint8_t> bits(static_cast<size_t>(rowSize) * height, 0);
+    for (int row = 0; row < height; ++row) {
+        int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            COLORREF c = colour(x, y);
+            uint8_t* at = &bits[static_cast<size_t>(row) * rowSize + x * 3];
+            at[0] = GetBValue(c);
+            at[1] = GetGValue(c);
+            at[2] = GetRValue(c);
+        }
+    }
+    return bits;
+}
+
+// A 32-bit memory device context of the given size, filled with one colour.
+class Canvas {
+public:
+    Canvas(int width, int height, COLORREF fill);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    HDC dc() const { return dc_; }
+    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
+    // Pixels that still have the fill colour.
+    int CountOf(COLORREF colour) const;
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    int width_, height_;
+};
+
+struct SeenBox {
+    std::string caption;
+    std::string text;
+};
+
+// While it lives, a helper thread finds this process's dialog boxes, notes
+// their caption and static text, and presses OK on them.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher();
+    ~MessageBoxWatcher();
+    std::vector<SeenBox> Seen();
+
+private:
+    void Watch();
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<SeenBox> seen_;
+    std::thread thread_;
+};
+
+// Resets the bitmap's state and settings the tests touch.
+void ResetBitmapState();

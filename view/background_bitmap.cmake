@@ -1,0 +1,8 @@
+# Background bitmap: header checks and tiling geometry in the core, reading,
+# palette and drawing (and the window background erase) in the glue.
+target_sources(daymark_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/dib_header.cpp)
+if(DAYMARK_WIN32)
+    target_sources(daymark_win PRIVATE
+        ${CMAKE_CURRENT_LIST_DIR}/background_bitmap.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/window_background.cpp)
+endif()
