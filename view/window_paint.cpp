@@ -1,0 +1,182 @@
+#include "view/window_paint.h"
+#include <cstdio>
+#include "app/app_globals.h"
+#include "calendar/dates.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+#include "view/paint_geometry.h"
+
+RECT MonthTitleRect;
+
+namespace {
+
+constexpr int ICON_MARGIN = 5;
+constexpr int ICON_SIZE = 32;
+constexpr int FIRST_ROW_MIDDLE_BUTTON = IDC_DAY_BASE + 4;  // first row, fourth column
+constexpr int FIFTH_ROW_BUTTON = IDC_DAY_BASE + 30;         // fifth row, second column
+
+EdgeBox BoxOf(const RECT& rect)
+{
+    return EdgeBox{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void DrawResourceIcon(HDC dc, const char* name, int x, int y)
+{
+    HICON icon = LoadIconA(AppInstance, name);
+    if (icon)
+        DrawIcon(dc, x, y, icon);
+}
+
+void DrawCornerIcons(HDC dc, int width)
+{
+    DrawResourceIcon(dc, "ICO_UL", ICON_MARGIN, ICON_MARGIN);
+    DrawResourceIcon(dc, "ICO_UR", width - ICON_SIZE - ICON_MARGIN, ICON_MARGIN);
+}
+
+// A white row under a black one, the edge under the menu bar.
+void DrawTitleLines(HDC dc, int width)
+{
+    HGDIOBJ previousPen = SelectObject(dc, GetStockObject(WHITE_PEN));
+    MoveToEx(dc, 0, 1, nullptr);
+    LineTo(dc, width, 1);
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, width, 0);
+    SelectObject(dc, previousPen);
+}
+
+// The top and left edges lie on the fill's first row and column, the bottom
+// and right ones just outside it: a one-pixel sunken border.
+void DrawGridArea(HDC dc, const RECT& grid)
+{
+    if (HBRUSH brush = CreateSolidBrush(ColorTable[CT_BACKGROUND])) {
+        FillRect(dc, &grid, brush);
+        DeleteObject(brush);
+    }
+    HGDIOBJ previousPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, grid.right, grid.top, nullptr);
+    LineTo(dc, grid.left, grid.top);
+    LineTo(dc, grid.left, grid.bottom);
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    LineTo(dc, grid.right, grid.bottom);
+    LineTo(dc, grid.right, grid.top);
+    SelectObject(dc, previousPen);
+}
+
+PixelPoint LogoPosition(HWND window, const RECT& grid, int clientHeight)
+{
+    if (GeneralSettings.AltLayout == 0)
+        return StandardLogoPosition(BoxOf(grid), BoxOf(GetControlRect(window, FIFTH_ROW_BUTTON)));
+    return AlternativeLogoPosition(BoxOf(grid), BoxOf(GetControlRect(window, IDC_CLOSE)),
+                                   BoxOf(GetControlRect(window, IDC_EVENT_LIST)), clientHeight);
+}
+
+void DrawLogo(HDC dc, PixelPoint at)
+{
+    HBITMAP logo = LoadBitmapA(AppInstance, "BMP_LOGO1");
+    HBITMAP mask = LoadBitmapA(AppInstance, "BMP_MASK1");
+    if (logo)
+        DrawMaskedBitmap(dc, logo, mask, at.x, at.y);
+    if (logo)
+        DeleteObject(logo);
+    if (mask)
+        DeleteObject(mask);
+}
+
+void SelectFontIfMade(HDC dc, FontSlot slot)
+{
+    if (HFONT font = static_cast<HFONT>(CreatedFonts[slot]))
+        SelectObject(dc, font);
+}
+
+// Three letters over each column in the standard layout, one in the
+// narrower alternative one. Returns the grid's horizontal centre.
+int DrawWeekdayNames(HDC dc, HWND window, int gridTop)
+{
+    SelectFontIfMade(dc, FT_WEEKDAY_NAME);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    SetTextColor(dc, ColorTable[CT_WEEKDAY_NAME]);
+
+    const int letters = GeneralSettings.AltLayout == 0 ? 3 : 1;
+    const RECT middle = GetControlRect(window, FIRST_ROW_MIDDLE_BUTTON);
+    const int y = CentredTop(gridTop, middle.top, metrics.tmHeight);
+    for (int i = 0; i < 7; ++i) {
+        const RECT column = GetControlRect(window, IDC_DAY_BASE + 1 + i);
+        SIZE extent = {};
+        GetTextExtentPointA(dc, WEEKDAY_NAMES[i], letters, &extent);
+        TextOutA(dc, Half(column.left + column.right - extent.cx), y, WEEKDAY_NAMES[i], letters);
+    }
+    return Half(middle.left + middle.right);
+}
+
+void DrawMonthTitle(HDC dc, int centreX, int gridTop)
+{
+    SelectFontIfMade(dc, FT_MONTH_NAME);
+    const int month = DisplayedDate.month;
+    const char* name = (month >= 0 && month < 12) ? MONTH_NAMES[month] : "";
+    char title[64];
+    int length = std::snprintf(title, sizeof title, "%s, %d", name,
+                               static_cast<int>(DisplayedDate.year + 1900));
+    if (length < 0)
+        return;
+    if (length >= static_cast<int>(sizeof title))
+        length = sizeof title - 1;
+
+    SIZE extent = {};
+    GetTextExtentPointA(dc, title, length, &extent);
+    const int x = centreX - Half(extent.cx);
+    const int top = CentredTop(0, gridTop, extent.cy);
+    const int shadow = GeneralSettings.DropShadow;
+    MonthTitleRect.top = top;
+    MonthTitleRect.bottom = top + extent.cy + shadow;
+
+    SetTextColor(dc, ColorTable[CT_MONTH_SHADOW]);
+    TextOutA(dc, x + shadow, top + shadow, title, length);
+    SetTextColor(dc, ColorTable[CT_MONTH_NAME]);
+    TextOutA(dc, x, top, title, length);
+}
+
+}  // namespace
+
+RECT GetControlRect(HWND window, int id)
+{
+    RECT rect = {0, 0, 0, 0};
+    HWND control = GetDlgItem(window, id);
+    if (!control || !GetClientRect(control, &rect))
+        return rect;
+    MapWindowPoints(control, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// Each step draws over the ones before: icons, lines, grid, logo, names, title.
+LRESULT PaintMainWindow(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (!dc)
+        return 0;
+    SetBkMode(dc, TRANSPARENT);
+    RECT client = {0, 0, 0, 0};
+    GetClientRect(window, &client);
+
+    DrawCornerIcons(dc, client.right);
+    if (TitleHidden == 0)
+        DrawTitleLines(dc, client.right);
+
+    const RECT grid = GetControlRect(window, IDC_GRID_FRAME);
+    DrawGridArea(dc, grid);
+    MonthTitleRect.left = grid.left;
+    MonthTitleRect.right = grid.right;
+
+    // The mask needs the default black text and white background still set.
+    DrawLogo(dc, LogoPosition(window, grid, client.bottom));
+
+    HGDIOBJ previousFont = GetCurrentObject(dc, OBJ_FONT);
+    const int centreX = DrawWeekdayNames(dc, window, grid.top);
+    DrawMonthTitle(dc, centreX, grid.top);
+    SelectObject(dc, previousFont);
+
+    EndPaint(window, &paint);
+    return 0;
+}

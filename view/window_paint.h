@@ -1,0 +1,28 @@
+// Painting of the main window itself, everything that is not a child
+// control: corner icons, title lines, the grid area with its sunken frame,
+// the logo, the weekday names and the month title with its shadow.
+#pragma once
+#include <windows.h>
+
+inline constexpr const char* MONTH_NAMES[12] = {
+    "January", "February", "March", "April", "May", "June",
+    "July", "August", "September", "October", "November", "December",
+};
+inline constexpr const char* WEEKDAY_NAMES[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+// The month title and its shadow as last painted; left and right are the
+// grid frame's. All zeros until the first paint.
+extern RECT MonthTitleRect;
+
+// A child control's client rectangle in the main window's client coordinates.
+RECT GetControlRect(HWND window, int id);
+
+// The WM_PAINT handler; answers 0. The window procedure hands a minimised
+// window to DefWindowProcA and draws the Win32s menu line before calling it.
+LRESULT PaintMainWindow(HWND window);
+
+// Draws a bitmap with its top-left corner at (x, y). With a mask (monochrome,
+// white where the bitmap shows) the rest keeps what was there; this needs the
+// context's default colours, black text on white background. Without a mask
+// the bitmap is copied whole. The caller keeps and deletes both bitmaps.
+void DrawMaskedBitmap(HDC dc, HBITMAP bitmap, HBITMAP mask, int x, int y);
