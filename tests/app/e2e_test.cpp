@@ -8,18 +8,19 @@ namespace {
 
 const std::string Program() { return WinePath(DAYMARK_EXE); }
 
+BOOL CALLBACK CountIfMainWindow(HWND window, LPARAM counter)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, "Daymark") == 0)
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
 int CountMainWindows()
 {
     int count = 0;
-    EnumWindows(
-        [](HWND window, LPARAM counter) -> BOOL {
-            char name[32] = "";
-            GetClassNameA(window, name, sizeof name);
-            if (lstrcmpiA(name, "Daymark") == 0)
-                ++*reinterpret_cast<int*>(counter);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    EnumWindows(CountIfMainWindow, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 

@@ -51,10 +51,12 @@ TEST_F(MainWindow_, ShowsTheRowsTheMonthNeeds)
         for (int id = 1029; id <= 1037; ++id)
             visible += IsWindowVisible(Control(id)) ? 1 : 0;
         EXPECT_EQ(visible, c.visibleLastRows) << c.year << "/" << c.month;
-        for (int id = 1001; id <= 1028; ++id)
+        for (int id = 1001; id <= 1028; ++id) {
             EXPECT_TRUE(IsWindowVisible(Control(id))) << id;
-        if (c.visibleLastRows == 7)
+        }
+        if (c.visibleLastRows == 7) {
             EXPECT_FALSE(IsWindowVisible(Control(1036)));
+        }
     }
 }
 

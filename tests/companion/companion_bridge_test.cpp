@@ -28,8 +28,9 @@ void PlaceLibrary(const char* name)
 {
     std::string target = ProgramFolder() + "\\DAYMARK.DLL";
     DeleteFileA(target.c_str());
-    if (name)
+    if (name) {
         ASSERT_TRUE(CopyFileA((ProgramFolder() + "\\" + name).c_str(), target.c_str(), FALSE));
+    }
 }
 
 // A 24-bit bitmap file of the given width, one row high.
