@@ -157,7 +157,7 @@ TEST_F(EventEditor, AddsOneOffAndYearlyEvents)
 TEST_F(EventEditor, ChangesAndDeletesEvents)
 {
     Fill({"12/21/0000 Solstice", "12/21/2026 Party", "12/22/2026 Next day", "12/21/2026 Dinner",
-          "12/21/2026 Walk"});
+          "12/21/2025 Last year", "12/21/2026 Walk"});
     Edit([&](HWND dialog) {
         HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
         Select(dialog, IDC_EVENT_ITEMS, 0);
@@ -181,9 +181,9 @@ TEST_F(EventEditor, ChangesAndDeletesEvents)
         Click(dialog, IDOK);
     });
     // Changed events are added again, so they follow the untouched ones.
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"12/22/2026 Next day", "12/21/2026 Solstice party",
-                                                 "12/21/0000 Party"}));
-    EXPECT_EQ(list->count, 3);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"12/22/2026 Next day", "12/21/2025 Last year",
+                                                 "12/21/2026 Solstice party", "12/21/0000 Party"}));
+    EXPECT_EQ(list->count, 4);
     EXPECT_EQ(state.dirty, 1);
 }
 
