@@ -20,7 +20,7 @@
 #define IDC_ABOUT_ICON    124   /* drawn by the box itself */
 
 /* Strings of the event editor. */
-#define IDS_EVENTS_OF     150   /* caption; %s is the date in words */
+#define IDS_EVENTS_OF     150   /* start of the caption, before the date in words */
 #define IDS_EVERY_YEAR    151   /* marks a yearly event in the list */
 #define IDS_TEXT_MISSING  152
 #define IDS_BAD_DATE      153

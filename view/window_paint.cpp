@@ -180,3 +180,9 @@ LRESULT PaintMainWindow(HWND window)
     EndPaint(window, &paint);
     return 0;
 }
+
+LRESULT OnPaletteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    InvalidateRect(window, nullptr, TRUE);
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -21,6 +21,11 @@ RECT GetControlRect(HWND window, int id);
 // window to DefWindowProcA and draws the Win32s menu line before calling it.
 LRESULT PaintMainWindow(HWND window);
 
+// WM_QUERYNEWPALETTE and WM_PALETTECHANGED: whatever window changed the
+// palette, the whole window is redrawn with erasing; the default procedure
+// gives the answer.
+LRESULT OnPaletteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Draws a bitmap with its top-left corner at (x, y). With a mask (monochrome,
 // white where the bitmap shows) the rest keeps what was there; this needs the
 // context's default colours, black text on white background. Without a mask

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "settings/settings.h"
 #include "tests/view/bitmap_fixtures.h"
 #include "view/background_bitmap.h"
 
@@ -73,30 +74,30 @@ TEST(BitmapCorpus, EveryFileLoadsOrIsRefusedAndGoodOnesDraw)
     ASSERT_GT(listed.all.size(), 80u);
     ASSERT_GT(listed.mustLoad.size(), 12u);
 
-    for (int tile : {0, 1}) {
-        for (const std::string& name : listed.all) {
-            SCOPED_TRACE(name + (tile ? " tiled" : " stretched"));
-            ResetBitmapState();
+    for (const std::string& name : listed.all) {
+        SCOPED_TRACE(name);
+        ResetBitmapState();
+        std::string path = SuitePath(name);
+        MessageBoxWatcher watcher;
+        int loaded = LoadBackgroundBitmap(nullptr, path.c_str());
+        std::vector<SeenBox> seen = watcher.Seen();
+        if (!loaded) {
+            EXPECT_EQ(listed.mustLoad.count(name), 0u) << "refused";
+            ASSERT_EQ(seen.size(), 1u);
+            EXPECT_EQ(seen[0].text, "Error reading DIB");
+            continue;
+        }
+        EXPECT_TRUE(seen.empty());
+        for (int tile : {0, 1}) {
             GeneralSettings.TileBitmap = tile;
-            std::string path = SuitePath(name);
-            MessageBoxWatcher watcher;
-            int loaded = LoadBackgroundBitmap(nullptr, path.c_str());
-            std::vector<SeenBox> seen = watcher.Seen();
-            if (!loaded) {
-                EXPECT_EQ(listed.mustLoad.count(name), 0u) << "refused";
-                ASSERT_EQ(seen.size(), 1u);
-                EXPECT_EQ(seen[0].text, "Error reading DIB");
-                continue;
-            }
-            EXPECT_TRUE(seen.empty());
             constexpr COLORREF UNTOUCHED = RGB(1, 2, 3);
             Canvas canvas(300, 150, UNTOUCHED);
             RECT area{0, 0, 300, 150};
             PaintBackgroundBitmap(canvas.dc(), &area);
+            // The suite's pictures cover their whole area, except where an
+            // RLE delta leaves pixels out.
             if (listed.mustLoad.count(name)) {
-                // The suite's pictures cover their whole area, except where an
-                // RLE delta leaves pixels out.
-                EXPECT_LT(canvas.CountOf(UNTOUCHED), 300 * 150 / 2) << "not drawn";
+                EXPECT_LT(canvas.CountOf(UNTOUCHED), 300 * 150 / 2) << (tile ? "tiled" : "stretched");
             }
         }
     }

@@ -63,6 +63,7 @@ Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(he
     dc_ = CreateCompatibleDC(nullptr);
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     previous_ = SelectObject(dc_, bitmap_);
+    pixels_ = static_cast<const uint32_t*>(bits);
     RECT all{0, 0, width, height};
     HBRUSH brush = CreateSolidBrush(fill);
     FillRect(dc_, &all, brush);
@@ -78,10 +79,12 @@ Canvas::~Canvas()
 
 int Canvas::CountOf(COLORREF colour) const
 {
+    GdiFlush();
+    // The section holds 0x00RRGGBB; COLORREF is 0x00BBGGRR.
+    uint32_t pixel = GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
     int count = 0;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
-            count += At(x, y) == colour;
+    for (int i = 0; i < width_ * height_; ++i)
+        count += pixels_[i] == pixel;
     return count;
 }
 
@@ -138,6 +141,35 @@ void MessageBoxWatcher::Watch()
             Sleep(10);
     }
 }
+
+namespace {
+
+// Under Wine with no window manager, every closing message box waits two
+// seconds for the X server to report its window withdrawn. Unmanaged
+// windows skip that wait; the setting is read when the display driver
+// starts, before the first window, and concerns this program only.
+struct UnmanagedUnderWine {
+    UnmanagedUnderWine()
+    {
+        char module[MAX_PATH] = "";
+        DWORD length = GetModuleFileNameA(nullptr, module, sizeof module);
+        if (length == 0 || length >= sizeof module)
+            return;
+        const char* name = module;
+        for (const char* at = module; *at; ++at)
+            if (*at == '\\' || *at == '/')
+                name = at + 1;
+        std::string key = std::string("Software\\Wine\\AppDefaults\\") + name + "\\X11 Driver";
+        HKEY opened = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
+                            nullptr) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(opened, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
+        RegCloseKey(opened);
+    }
+} unmanagedUnderWine;
+
+}  // namespace
 
 void ResetBitmapState()
 {

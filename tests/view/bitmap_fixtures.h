@@ -57,13 +57,14 @@ public:
 
     HDC dc() const { return dc_; }
     COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
-    // Pixels that still have the fill colour.
+    // Pixels of this colour, counted in the bits themselves.
     int CountOf(COLORREF colour) const;
 
 private:
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ previous_ = nullptr;
+    const uint32_t* pixels_ = nullptr;
     int width_, height_;
 };
 

@@ -41,6 +41,9 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_PAINT:
         return PaintMainWindow(window);
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+        return OnPaletteMessage(window, message, wParam, lParam);
     case WM_ERASEBKGND: {
         RECT client;
         GetClientRect(window, &client);
@@ -62,9 +65,11 @@ void AddChild(HWND parent, const char* type, int id, DWORD style, const RECT& at
 }
 
 // Children stay hidden, so that what shows is the main window's own painting.
+// The window stands away from the screen's corner, so that client and screen
+// coordinates differ.
 HWND CreateShapedWindow(const Shape& shape)
 {
-    HWND window = CreateWindowExA(WS_EX_TOPMOST, TEST_CLASS, "Daymark", WS_POPUP, 0, 0,
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, TEST_CLASS, "Daymark", WS_POPUP, 30, 20,
                                   shape.client.cx, shape.client.cy, nullptr, nullptr, AppInstance,
                                   nullptr);
     EXPECT_NE(window, nullptr);
@@ -276,6 +281,29 @@ TEST_F(WindowPaintTest, WeekdayNamesThreeLettersOrOne)
     }
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
+}
+
+TEST_F(WindowPaintTest, PaletteChangeRedrawsTheWholeWindow)
+{
+    for (UINT message : {WM_PALETTECHANGED, WM_QUERYNEWPALETTE}) {
+        Canvas canvas(STANDARD.client.cx, STANDARD.client.cy);
+        PaintShape(STANDARD, &canvas);
+        RECT pending = {};
+        ASSERT_FALSE(GetUpdateRect(window, &pending, FALSE)) << "painted already";
+        // Stale pixels that only an erase removes.
+        HDC dc = GetDC(window);
+        const RECT stale = {0, 0, 8, 8};
+        FillRect(dc, &stale, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(window, dc);
+
+        // Another program's window is not told apart from ours.
+        SendMessageA(window, message, reinterpret_cast<WPARAM>(GetDesktopWindow()), 0);
+        ASSERT_TRUE(GetUpdateRect(window, &pending, FALSE)) << message;
+        EXPECT_EQ(Describe(pending), Describe(RECT{0, 0, STANDARD.client.cx, STANDARD.client.cy}));
+        UpdateWindow(window);
+        CaptureClient(window, &canvas);
+        EXPECT_EQ(canvas.Pixel(5, 5), DIALOG_BACK) << message;
+    }
 }
 
 }  // namespace

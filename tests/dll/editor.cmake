@@ -1,0 +1,16 @@
+# Wine tests of the event editor and the about box: the dialogs linked into
+# the test program with their resources, and the built library itself.
+if(NOT DAYMARK_WIN32)
+    return()
+endif()
+daymark_win_test(editor_win_tests
+    ${CMAKE_CURRENT_SOURCE_DIR}/editor_driver.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/editor_dialog_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/about_box_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/editor_library_test.cpp
+    $<TARGET_OBJECTS:dm_editor>)
+target_link_libraries(editor_win_tests PRIVATE comctl32 comdlg32)
+# The built library, found from the test program's own folder.
+file(RELATIVE_PATH library_path ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_BINARY_DIR}/bin/DAYMARK.DLL)
+target_compile_definitions(editor_win_tests PRIVATE DAYMARK_DLL_RELATIVE_PATH="${library_path}")
+add_dependencies(editor_win_tests daymark_dll)

@@ -1,0 +1,294 @@
+// The event editor driven through its real dialog: what it shows for a day,
+// and what OK and Cancel leave in the program's list and dirty flag.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "calendar/event_store.h"
+#include "companion/companion_api.h"
+#include "dll/editor_ids.h"
+#include "tests/dll/editor_driver.h"
+
+namespace {
+
+constexpr EditDate SOLSTICE = {2026, 11, 0, 21};
+constexpr const char* SOLSTICE_CAPTION = "Events of Monday, 21 December 2026";
+
+class EventEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        list = CreateEmptyEventList();
+        ASSERT_NE(list, nullptr);
+        owner = CreateWindowA("STATIC", "Editor test owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(owner, nullptr);
+        state = {};
+    }
+    void TearDown() override
+    {
+        DestroyWindow(owner);
+        DestroyEventList(list);
+    }
+
+    void Fill(const std::vector<const char*>& lines)
+    {
+        for (const char* line : lines)
+            ASSERT_NE(AddEvent(list, line), nullptr) << line;
+    }
+
+    // Every record as its profile line, in list order.
+    std::vector<std::string> Lines()
+    {
+        std::vector<std::string> lines;
+        RewindEvents(list);
+        while (EventRecord* record = NextEvent(list)) {
+            char line[400];
+            std::snprintf(line, sizeof line, "%02d/%02d/%04d %s", static_cast<int>(record->month + 1),
+                          static_cast<int>(record->day), static_cast<int>(record->year), record->text);
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    std::vector<EventRecord*> Records()
+    {
+        std::vector<EventRecord*> records;
+        RewindEvents(list);
+        while (EventRecord* record = NextEvent(list))
+            records.push_back(record);
+        return records;
+    }
+
+    // Opens the editor on the day and runs the script against its dialog.
+    void Edit(const EditDate& date, const char* caption, const std::function<void(HWND)>& script)
+    {
+        RunBeside(
+            [&] {
+                HWND dialog = WaitForDialog(caption);
+                if (dialog == nullptr) {
+                    ADD_FAILURE() << "no dialog captioned " << caption;
+                    return;
+                }
+                script(dialog);
+            },
+            [&] { DMEditEvents(owner, &list->collection, &date, &state); });
+    }
+    void Edit(const std::function<void(HWND)>& script) { Edit(SOLSTICE, SOLSTICE_CAPTION, script); }
+
+    EventList* list = nullptr;
+    HWND owner = nullptr;
+    AppStateRecord state = {};
+};
+
+std::vector<std::string> Shown(HWND dialog)
+{
+    HWND items = GetDlgItem(dialog, IDC_EVENT_ITEMS);
+    std::vector<std::string> shown;
+    for (int i = 0; i < ListCount(items); ++i)
+        shown.push_back(ListLine(items, i));
+    return shown;
+}
+
+int DefaultButton(HWND dialog) { return LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)); }
+
+TEST_F(EventEditor, ShowsOnlyTheDaysEventsWithTheFocusInTheField)
+{
+    Fill({"12/21/0000 Solstice", "12/21/2026 Party", "12/21/2025 Last year's party", "12/22/2026 Next day",
+          "11/21/2026 Month before", "12/21/2027 Next year's party"});
+    const std::vector<std::string> before = Lines();
+    Edit([&](HWND dialog) {
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner);
+        EXPECT_EQ(Shown(dialog), (std::vector<std::string>{"Solstice (every year)", "Party"}));
+        EXPECT_TRUE(WaitFor([&] { return FocusOf(dialog) == GetDlgItem(dialog, IDC_EVENT_TEXT); }));
+        EXPECT_EQ(DefaultButton(dialog), IDOK);
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Lines(), before);
+    EXPECT_EQ(state.dirty, 0);
+}
+
+TEST_F(EventEditor, CaptionNamesTheDateInWords)
+{
+    const struct { EditDate date; const char* caption; } cases[] = {
+        {{2024, 1, 0, 29}, "Events of Thursday, 29 February 2024"},
+        {{2000, 0, 0, 1}, "Events of Saturday, 1 January 2000"},
+        {{1996, 2, 0, 4}, "Events of Monday, 4 March 1996"},
+        {{2100, 11, 0, 31}, "Events of Friday, 31 December 2100"},
+    };
+    for (const auto& c : cases) {
+        bool found = false;
+        Edit(c.date, c.caption, [&](HWND dialog) {
+            found = true;
+            PressKey(GetDlgItem(dialog, IDC_EVENT_TEXT), VK_ESCAPE);
+        });
+        EXPECT_TRUE(found) << c.caption;
+    }
+    EXPECT_EQ(state.dirty, 0);
+}
+
+TEST_F(EventEditor, AddsOneOffAndYearlyEvents)
+{
+    Fill({"01/01/0000 New year"});
+    Edit([&](HWND dialog) {
+        HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
+        Type(field, "Dentist at 10");
+        Click(dialog, IDC_EVENT_ADD);
+        Type(field, "Winter begins");
+        Click(dialog, IDC_EVENT_YEARLY);
+        Click(dialog, IDC_EVENT_ADD);
+        EXPECT_EQ(TextOf(field), "");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY), BST_UNCHECKED);
+        // Enter adds while the field holds text.
+        Type(field, "Call home");
+        EXPECT_EQ(DefaultButton(dialog), IDC_EVENT_ADD);
+        PressKey(field, VK_RETURN);
+        EXPECT_TRUE(WaitFor([&] { return Shown(dialog).size() == 3; }));
+        EXPECT_EQ(Shown(dialog), (std::vector<std::string>{"Dentist at 10", "Winter begins (every year)", "Call home"}));
+        EXPECT_EQ(DefaultButton(dialog), IDOK);
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"01/01/0000 New year", "12/21/2026 Dentist at 10",
+                                                 "12/21/0000 Winter begins", "12/21/2026 Call home"}));
+    EXPECT_EQ(list->count, 4);
+    EXPECT_EQ(state.dirty, 1);
+}
+
+TEST_F(EventEditor, ChangesAndDeletesEvents)
+{
+    Fill({"12/21/0000 Solstice", "12/21/2026 Party", "12/22/2026 Next day", "12/21/2026 Dinner",
+          "12/21/2025 Last year", "12/21/2026 Walk"});
+    Edit([&](HWND dialog) {
+        HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
+        Select(dialog, IDC_EVENT_ITEMS, 0);
+        EXPECT_EQ(TextOf(field), "Solstice");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY), BST_CHECKED);
+        Type(field, "Solstice party");
+        Click(dialog, IDC_EVENT_YEARLY);
+        Click(dialog, IDC_EVENT_CHANGE);
+        Select(dialog, IDC_EVENT_ITEMS, 1);
+        EXPECT_EQ(TextOf(field), "Party");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY), BST_UNCHECKED);
+        Click(dialog, IDC_EVENT_YEARLY);
+        Click(dialog, IDC_EVENT_CHANGE);
+        Select(dialog, IDC_EVENT_ITEMS, 2);
+        Click(dialog, IDC_EVENT_DELETE);
+        // The Delete key in the list deletes the selected event too.
+        HWND items = GetDlgItem(dialog, IDC_EVENT_ITEMS);
+        Select(dialog, IDC_EVENT_ITEMS, 2);
+        SendMessageA(items, WM_KEYDOWN, VK_DELETE, 1);
+        EXPECT_EQ(Shown(dialog), (std::vector<std::string>{"Solstice party", "Party (every year)"}));
+        Click(dialog, IDOK);
+    });
+    // Changed events are added again, so they follow the untouched ones.
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"12/22/2026 Next day", "12/21/2025 Last year",
+                                                 "12/21/2026 Solstice party", "12/21/0000 Party"}));
+    EXPECT_EQ(list->count, 4);
+    EXPECT_EQ(state.dirty, 1);
+}
+
+TEST_F(EventEditor, CancelLeavesTheListAsItWas)
+{
+    Fill({"12/21/0000 Solstice", "12/21/2026 Party", "12/22/2026 Next day"});
+    const std::vector<EventRecord*> records = Records();
+    const std::vector<std::string> lines = Lines();
+    Edit([&](HWND dialog) {
+        HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
+        Type(field, "Never kept");
+        Click(dialog, IDC_EVENT_ADD);
+        Select(dialog, IDC_EVENT_ITEMS, 0);
+        Type(field, "Changed");
+        Click(dialog, IDC_EVENT_CHANGE);
+        Select(dialog, IDC_EVENT_ITEMS, 1);
+        Click(dialog, IDC_EVENT_DELETE);
+        PressKey(field, VK_ESCAPE);
+    });
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(Lines(), lines);
+    EXPECT_EQ(state.dirty, 0);
+}
+
+TEST_F(EventEditor, OkWithNothingChangedKeepsRecordsAndFlag)
+{
+    Fill({"12/21/0000 Solstice", "12/21/2026 Party"});
+    const std::vector<EventRecord*> records = Records();
+    Edit([&](HWND dialog) {
+        Select(dialog, IDC_EVENT_ITEMS, 0);
+        Click(dialog, IDC_EVENT_CHANGE);  // the same text and flag again
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Records(), records);
+    EXPECT_EQ(state.dirty, 0);
+}
+
+TEST_F(EventEditor, RefusesAnEmptyText)
+{
+    const char* blanks[] = {"", "   "};
+    for (const char* blank : blanks) {
+        std::string message;
+        bool focusBack = false;
+        Edit([&](HWND dialog) {
+            HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
+            Type(field, blank);
+            ClickLater(dialog, IDC_EVENT_ADD);
+            message = DismissMessageBox();
+            focusBack = WaitFor([&] { return FocusOf(dialog) == field; });
+            EXPECT_EQ(ListCount(GetDlgItem(dialog, IDC_EVENT_ITEMS)), 0);
+            Click(dialog, IDOK);
+        });
+        EXPECT_EQ(message, "Please type the event's text first.") << '"' << blank << '"';
+        EXPECT_TRUE(focusBack);
+    }
+    EXPECT_EQ(list->count, 0);
+    EXPECT_EQ(state.dirty, 0);
+}
+
+TEST_F(EventEditor, KeepsTextsUpToTheLimitWhole)
+{
+    const std::string longest(EVENT_TEXT_MAX, 'a');
+    const std::string tooLong = std::string(EVENT_TEXT_MAX, 'b') + "cut off";
+    Edit([&](HWND dialog) {
+        HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
+        TypeLimited(field, longest.c_str());
+        Click(dialog, IDC_EVENT_ADD);
+        TypeLimited(field, tooLong.c_str());
+        EXPECT_EQ(GetWindowTextLengthA(field), EVENT_TEXT_MAX);
+        Click(dialog, IDC_EVENT_ADD);
+        Click(dialog, IDOK);
+    });
+    ASSERT_EQ(list->count, 2);
+    EXPECT_EQ(list->head->text, longest);
+    EXPECT_EQ(list->tail->text, std::string(EVENT_TEXT_MAX, 'b'));
+    EXPECT_EQ(list->tail->year, 2026);
+}
+
+TEST_F(EventEditor, LineBreaksNeverReachTheList)
+{
+    Edit([&](HWND dialog) {
+        Type(GetDlgItem(dialog, IDC_EVENT_TEXT), "first\r\nsecond");
+        Click(dialog, IDC_EVENT_ADD);
+        Click(dialog, IDOK);
+    });
+    ASSERT_EQ(list->count, 1);
+    const std::string text = list->head->text;
+    EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("first", 0), 0u) << text;
+    EXPECT_EQ(list->head->day, 21);
+}
+
+TEST_F(EventEditor, RefusesADayThatCannotExist)
+{
+    Fill({"12/21/2026 Party"});
+    const EditDate dates[] = {{2026, 12, 0, 1}, {2026, -1, 0, 1}, {2026, 1, 0, 30}, {2023, 1, 0, 29},
+                              {2026, 3, 0, 31}, {2026, 0, 0, 0}, {10000, 0, 0, 1}};
+    for (const EditDate& date : dates) {
+        std::string message;
+        RunBeside([&] { message = DismissMessageBox(); },
+                  [&] { DMEditEvents(owner, &list->collection, &date, &state); });
+        EXPECT_EQ(message, "This day cannot hold events.") << date.year << "-" << date.month << "-" << date.day;
+    }
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"12/21/2026 Party"}));
+    EXPECT_EQ(state.dirty, 0);
+}
+
+}  // namespace
