@@ -5,17 +5,23 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Creates the private prefix once, with the font faces the defaults name
-# mapped to the Liberation fonts so that text measures as on Windows.
+# mapped to the Liberation fonts so that text measures as on Windows, and
+# with windows left unmanaged: without a window manager on Xvfb, Wine would
+# wait two seconds for one at every window that closes.
+PREFIX_MARKER=".daymark-ready-2"
 ensure_prefix() {
-    [ -f "$WINEPREFIX/.daymark-ready" ] && return 0
+    [ -f "$WINEPREFIX/$PREFIX_MARKER" ] && return 0
     mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1 || true
-    wineserver -w
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w
+    fi
     for pair in "Times New Roman=Liberation Serif" "Arial=Liberation Sans" \
                 "Courier New=Liberation Mono" "Helvetica=Liberation Sans"; do
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" \
             /d "${pair#*=}" /f >/dev/null 2>&1
     done
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     wineserver -w
-    touch "$WINEPREFIX/.daymark-ready"
+    touch "$WINEPREFIX/$PREFIX_MARKER"
 }
