@@ -4,7 +4,10 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cstring>
+#include <cctype>
 #include <set>
+#include <string>
+#include <vector>
 #include "dll/options_ids.h"
 #include "tests/dll/options_driver.h"
 
@@ -141,6 +144,122 @@ TEST_F(OptionsDialog, OkWritesTheNewValues)
     EXPECT_STREQ(tables.sounds[SOUND_TOMORROW_EVENT], "tomorrow.wav");
     ExpectFlags({GS_USE_TRAY, GS_USE_SOUND, GS_LOOK_AHEAD, GS_BULLET_CHAR, GS_POPUP_AT_12,
                  GS_USE_BITMAP, CHANGE_BITMAP, CHANGE_LOOKS}, "several");
+}
+
+struct Refusal {
+    const char* name;
+    OptionsPage page;
+    int control;
+    std::string bad;
+    const char* message;
+    const char* good;
+};
+
+TEST_F(OptionsDialog, OkRefusesABadFieldNamesItAndKeepsTheSheetOpen)
+{
+    const char* tooLong = "The file name is too long: at most 254 characters are allowed.";
+    const Refusal refusals[] = {
+        {"look ahead", PAGE_GENERAL, IDC_OPT_LOOK_AHEAD, "40",
+         "Days to look ahead must be a whole number from 1 to 31.", "12"},
+        {"event lines", PAGE_GENERAL, IDC_OPT_EVENT_LINES, "two",
+         "Most event lines shown must be a whole number from 1 to 20.", "20"},
+        {"shadow", PAGE_GENERAL, IDC_OPT_DROP_SHADOW, "-1",
+         "Month title shadow offset must be a whole number from 0 to 20.", "0"},
+        {"bullet", PAGE_GENERAL, IDC_OPT_BULLET_CHAR, "",
+         "Bullet character: type the one character to put before each event.", "+"},
+        {"bitmap", PAGE_BACKGROUND, IDC_OPT_BITMAP_PATH, std::string(300, 'b'), tooLong, "sky.bmp"},
+        {"sound", PAGE_SOUNDS, IDC_OPT_SOUND_BASE + SOUND_CLOSE, std::string(255, 's'), tooLong,
+         "gong.wav"},
+    };
+    for (const Refusal& refusal : refusals) {
+        tables.DeleteFonts();
+        tables.SetDefaults();
+        std::string message;
+        bool focused = false, stayedOpen = false;
+        DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult* failed) {
+            HWND page = ShowPage(sheet, refusal.page);
+            SetText(page, refusal.control, refusal.bad.c_str());
+            PressSheetButton(sheet, PSBTN_OK);
+            HWND box = WaitForDialog(nullptr, "Daymark");
+            if (!box) {
+                failed->failure = "no message box";
+                return false;
+            }
+            message = ControlText(box, 0xFFFF);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            WaitForClosed(box);
+            focused = WaitForFocus(GetDlgItem(page, refusal.control));
+            stayedOpen = IsWindow(sheet) && IsWindowVisible(sheet);
+            SetText(page, refusal.control, refusal.good);
+            PressSheetButton(sheet, PSBTN_OK);
+            return true;
+        });
+        ASSERT_TRUE(result.finished) << refusal.name << ": " << result.failure;
+        EXPECT_EQ(message, refusal.message) << refusal.name;
+        EXPECT_TRUE(focused) << refusal.name;
+        EXPECT_TRUE(stayedOpen) << refusal.name;
+    }
+    // The last good values were written.
+    EXPECT_STREQ(tables.sounds[SOUND_CLOSE], "gong.wav");
+    EXPECT_NE(tables.flags[CHANGE_LOOKS], 0);
+}
+
+TEST_F(OptionsDialog, FirstRefusalWinsAndLaterGoodValuesAreKept)
+{
+    DriveResult result = RunOptionsSheet(&tables, [](HWND sheet, DriveResult* failed) {
+        HWND page = ShowPage(sheet, PAGE_GENERAL);
+        SetText(page, IDC_OPT_LOOK_AHEAD, "0");
+        PressSheetButton(sheet, PSBTN_OK);
+        HWND box = WaitForDialog(nullptr, "Daymark");
+        if (!box) {
+            failed->failure = "no message box";
+            return false;
+        }
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        WaitForClosed(box);
+        SetText(page, IDC_OPT_LOOK_AHEAD, "1");
+        SetText(page, IDC_OPT_EVENT_LINES, "1");
+        PressSheetButton(sheet, PSBTN_OK);
+        return true;
+    });
+    ASSERT_TRUE(result.finished) << result.failure;
+    EXPECT_EQ(tables.general[GS_LOOK_AHEAD], 1);
+    EXPECT_EQ(tables.general[GS_EVENT_LINES], 1);
+}
+
+// Each mnemonic on a page is unique, and a label's mnemonic leads to the
+// field it names: the next control in the tab order.
+TEST_F(OptionsDialog, MnemonicsAreUniqueAndLabelsLeadToTheirFields)
+{
+    std::vector<std::string> problems;
+    int mnemonicCount = 0;
+    DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult*) {
+        for (OptionsPage index : {PAGE_GENERAL, PAGE_COLORS, PAGE_FONTS, PAGE_SOUNDS, PAGE_BACKGROUND}) {
+            HWND page = ShowPage(sheet, index);
+            std::set<char> seen;
+            for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                char text[128] = "", className[32] = "";
+                GetWindowTextA(child, text, sizeof text);
+                GetClassNameA(child, className, sizeof className);
+                const char* amp = strchr(text, '&');
+                if (!amp || !amp[1])
+                    continue;
+                ++mnemonicCount;
+                char key = static_cast<char>(tolower(static_cast<unsigned char>(amp[1])));
+                if (!seen.insert(key).second)
+                    problems.push_back(std::string("page ") + std::to_string(index) + ": " + text);
+                HWND next = GetWindow(child, GW_HWNDNEXT);
+                bool isLabel = _stricmp(className, "Static") == 0;
+                if (isLabel && (!next || !(GetWindowLongA(next, GWL_STYLE) & WS_TABSTOP)))
+                    problems.push_back(std::string("label leads nowhere: ") + text);
+            }
+        }
+        PressSheetButton(sheet, PSBTN_CANCEL);
+        return true;
+    });
+    ASSERT_TRUE(result.finished) << result.failure;
+    EXPECT_GT(mnemonicCount, 40);
+    EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
 }  // namespace
