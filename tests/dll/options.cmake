@@ -1,4 +1,7 @@
 # The options dialog under Wine, its objects and resources linked in.
+if(NOT DAYMARK_WIN32)
+    return()
+endif()
 daymark_win_test(options_win_tests
     ${CMAKE_CURRENT_LIST_DIR}/options_driver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_dialog_test.cpp
