@@ -1,0 +1,139 @@
+#include "dll/options_fields.h"
+#include <commdlg.h>
+#include <cstdio>
+#include <cstring>
+#include "dll/options_dialog.h"
+#include "dll/options_ids.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int TEXT_SIZE = 256;
+constexpr int BROWSE_BUFFER_SIZE = 1024;  // room for any name, so a long one can be refused
+constexpr int PATH_LIMIT = PATH_FIELD_SIZE - 1;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+void RefuseLongPath(HWND page, int control)
+{
+    char message[TEXT_SIZE];
+    LoadOptionsText(IDS_OPT_PATH_TOO_LONG, message, sizeof message);
+    RefuseField(page, control, message);
+}
+
+}  // namespace
+
+bool ParseBoundedNumber(const char* text, int32_t low, int32_t high, int32_t* value)
+{
+    while (IsBlank(*text))
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    if (*text < '0' || *text > '9')
+        return false;
+    int64_t number = 0;
+    while (*text >= '0' && *text <= '9') {
+        number = number * 10 + (*text - '0');
+        if (number > INT32_MAX)  // far out of any bound; stop before it can overflow
+            return false;
+        ++text;
+    }
+    while (IsBlank(*text))
+        ++text;
+    if (*text != '\0')
+        return false;
+    if (negative)
+        number = -number;
+    if (number < low || number > high)
+        return false;
+    *value = static_cast<int32_t>(number);
+    return true;
+}
+
+void LoadOptionsText(UINT id, char* buffer, int size)
+{
+    if (LoadStringA(DllInstance, id, buffer, size) <= 0)
+        buffer[0] = '\0';
+}
+
+void RefuseField(HWND page, int control, const char* message)
+{
+    char caption[TEXT_SIZE];
+    LoadOptionsText(IDS_OPT_MESSAGE_CAPTION, caption, sizeof caption);
+    MessageBoxA(GetParent(page), message, caption, MB_OK | MB_ICONSTOP);
+    HWND field = GetDlgItem(page, control);
+    SetFocus(field);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+}
+
+bool ReadNumberField(HWND page, int control, UINT nameId, int32_t low, int32_t high,
+                     int32_t* value, bool report)
+{
+    char text[TEXT_SIZE] = "";
+    GetDlgItemTextA(page, control, text, sizeof text);
+    if (ParseBoundedNumber(text, low, high, value))
+        return true;
+    if (report) {
+        char name[TEXT_SIZE], format[TEXT_SIZE], message[2 * TEXT_SIZE];
+        LoadOptionsText(nameId, name, sizeof name);
+        LoadOptionsText(IDS_OPT_NUMBER_RANGE, format, sizeof format);
+        snprintf(message, sizeof message, format, name, static_cast<int>(low),
+                 static_cast<int>(high));
+        RefuseField(page, control, message);
+    }
+    return false;
+}
+
+bool ReadPathField(HWND page, int control, char* field, bool report)
+{
+    HWND edit = GetDlgItem(page, control);
+    if (GetWindowTextLengthA(edit) > PATH_LIMIT) {
+        if (report)
+            RefuseLongPath(page, control);
+        return false;
+    }
+    char text[PATH_FIELD_SIZE] = "";
+    GetWindowTextA(edit, text, sizeof text);
+    memcpy(field, text, sizeof text);
+    return true;
+}
+
+bool BrowseIntoField(HWND page, int control, UINT filterId)
+{
+    char filter[TEXT_SIZE];
+    LoadOptionsText(filterId, filter, sizeof filter - 1);
+    // The resource holds the filter with '|' where the dialog wants '\0',
+    // and the list ends with a second terminator.
+    size_t filterLength = strlen(filter);
+    filter[filterLength + 1] = '\0';
+    for (size_t i = 0; i < filterLength; ++i)
+        if (filter[i] == '|')
+            filter[i] = '\0';
+
+    char file[BROWSE_BUFFER_SIZE] = "";
+    GetDlgItemTextA(page, control, file, PATH_FIELD_SIZE);
+
+    OPENFILENAMEA dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = GetParent(page);
+    dialog.lpstrFilter = filter;
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = file;
+    dialog.nMaxFile = sizeof file;
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameA(&dialog)) {
+        // A name the dialog cannot start from must not stop the user choosing one.
+        if (CommDlgExtendedError() != FNERR_INVALIDFILENAME)
+            return false;
+        file[0] = '\0';
+        if (!GetOpenFileNameA(&dialog))
+            return false;
+    }
+    if (strlen(file) > PATH_LIMIT) {
+        RefuseLongPath(page, control);
+        return false;
+    }
+    SetDlgItemTextA(page, control, file);
+    return true;
+}

@@ -1,0 +1,147 @@
+// The General page: the flags, the bounded numbers, the bullet and when the
+// window is restored at a new day.
+#include <windows.h>
+#include "dll/options_fields.h"
+#include "dll/options_ids.h"
+#include "dll/options_sheet.h"
+
+namespace {
+
+struct CheckField {
+    int control;
+    int index;
+};
+
+constexpr CheckField CHECK_FIELDS[] = {
+    {IDC_OPT_USE_TRAY, GS_USE_TRAY},         {IDC_OPT_HIDE_TITLE, GS_HIDE_TITLE},
+    {IDC_OPT_USE_SOUND, GS_USE_SOUND},       {IDC_OPT_MIN_ON_CLOSE, GS_MIN_ON_CLOSE},
+    {IDC_OPT_ALT_LAYOUT, GS_ALT_LAYOUT},
+};
+
+struct NumberField {
+    int control;
+    int index;
+    UINT nameId;
+    int32_t low;
+    int32_t high;
+};
+
+constexpr NumberField NUMBER_FIELDS[] = {
+    {IDC_OPT_DROP_SHADOW, GS_DROP_SHADOW, IDS_OPT_DROP_SHADOW, 0, 20},
+    {IDC_OPT_LOOK_AHEAD, GS_LOOK_AHEAD, IDS_OPT_LOOK_AHEAD, 1, 31},
+    {IDC_OPT_EVENT_LINES, GS_EVENT_LINES, IDS_OPT_EVENT_LINES, 1, 20},
+};
+
+constexpr UINT POPUP_CHOICES[] = {IDS_OPT_POPUP_NEVER, IDS_OPT_POPUP_EVENTS, IDS_OPT_POPUP_ALWAYS};
+constexpr int POPUP_CHOICE_COUNT = 3;
+constexpr int NUMBER_TEXT_LIMIT = 6;
+
+bool IsBulletCode(int32_t code) { return code > 0 && code < 256; }
+
+void ShowGeneralValues(HWND page, const int32_t* general)
+{
+    for (const CheckField& field : CHECK_FIELDS)
+        CheckDlgButton(page, field.control, general[field.index] ? BST_CHECKED : BST_UNCHECKED);
+    for (const NumberField& field : NUMBER_FIELDS) {
+        SendDlgItemMessageA(page, field.control, EM_LIMITTEXT, NUMBER_TEXT_LIMIT, 0);
+        SetDlgItemInt(page, field.control, general[field.index], TRUE);
+    }
+
+    // A code that is no character shows as an empty field and stays as it is
+    // unless the user types one.
+    char bullet[2] = "";
+    if (IsBulletCode(general[GS_BULLET_CHAR]))
+        bullet[0] = static_cast<char>(general[GS_BULLET_CHAR]);
+    SendDlgItemMessageA(page, IDC_OPT_BULLET_CHAR, EM_LIMITTEXT, 1, 0);
+    SetDlgItemTextA(page, IDC_OPT_BULLET_CHAR, bullet);
+
+    HWND choices = GetDlgItem(page, IDC_OPT_POPUP_AT_12);
+    for (UINT id : POPUP_CHOICES) {
+        char text[64];
+        LoadOptionsText(id, text, sizeof text);
+        SendMessageA(choices, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    int32_t popup = general[GS_POPUP_AT_12];
+    SendMessageA(choices, CB_SETCURSEL, popup >= 0 && popup < POPUP_CHOICE_COUNT ? popup : -1, 0);
+}
+
+bool ReadBullet(HWND page, int32_t* code, bool report)
+{
+    char bullet[4] = "";
+    GetDlgItemTextA(page, IDC_OPT_BULLET_CHAR, bullet, sizeof bullet);
+    if (bullet[0] != '\0') {
+        *code = static_cast<unsigned char>(bullet[0]);
+        return true;
+    }
+    if (!IsBulletCode(*code))
+        return true;
+    if (report) {
+        char message[128];
+        LoadOptionsText(IDS_OPT_BULLET_NEEDED, message, sizeof message);
+        RefuseField(page, IDC_OPT_BULLET_CHAR, message);
+    }
+    return false;
+}
+
+// Reads the page into general. With report, the first refused field is
+// named in a message and nothing is written; without, a refused field
+// keeps its value and the rest is written.
+bool ReadGeneralValues(HWND page, int32_t* general, bool report)
+{
+    int32_t read[GENERAL_SETTING_COUNT];
+    for (int i = 0; i < GENERAL_SETTING_COUNT; ++i)
+        read[i] = general[i];
+
+    for (const NumberField& field : NUMBER_FIELDS) {
+        if (!ReadNumberField(page, field.control, field.nameId, field.low, field.high,
+                             &read[field.index], report) && report)
+            return false;
+    }
+    if (!ReadBullet(page, &read[GS_BULLET_CHAR], report) && report)
+        return false;
+
+    // A flag keeps its stored value while its box says the same.
+    for (const CheckField& field : CHECK_FIELDS) {
+        bool checked = IsDlgButtonChecked(page, field.control) == BST_CHECKED;
+        if (checked != (read[field.index] != 0))
+            read[field.index] = checked ? 1 : 0;
+    }
+    LRESULT choice = SendDlgItemMessageA(page, IDC_OPT_POPUP_AT_12, CB_GETCURSEL, 0, 0);
+    if (choice >= 0 && choice < POPUP_CHOICE_COUNT)
+        read[GS_POPUP_AT_12] = static_cast<int32_t>(choice);
+
+    for (int i = 0; i < GENERAL_SETTING_COUNT; ++i)
+        general[i] = read[i];
+    return true;
+}
+
+INT_PTR OnInitDialog(HWND page, LPARAM lParam)
+{
+    AttachOptionsState(page, lParam);
+    ShowGeneralValues(page, GetOptionsState(page)->working.general);
+    return TRUE;
+}
+
+INT_PTR OnNotify(HWND page, const NMHDR* header)
+{
+    OptionsDialogState* state = GetOptionsState(page);
+    switch (header->code) {
+    case PSN_KILLACTIVE:
+        return AnswerNotify(page, !ReadGeneralValues(page, state->working.general, true));
+    case PSN_APPLY:
+        ReadGeneralValues(page, state->working.general, false);
+        return AcceptOnApply(page);
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK GeneralPageProc(HWND page, UINT message, WPARAM, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: return OnInitDialog(page, lParam);
+    case WM_NOTIFY:     return OnNotify(page, reinterpret_cast<const NMHDR*>(lParam));
+    }
+    return FALSE;
+}

@@ -1,0 +1,104 @@
+#include "dll/options_values.h"
+#include <cstring>
+
+namespace {
+
+void CopyField(char* target, const char* source)
+{
+    // The program's fields hold at most PATH_FIELD_SIZE - 1 characters, but
+    // a field without a terminator must not be read past its end.
+    size_t length = strnlen(source, PATH_FIELD_SIZE - 1);
+    memcpy(target, source, length);
+    target[length] = '\0';
+}
+
+void TerminateFace(LOGFONTA* font)
+{
+    font->lfFaceName[LF_FACESIZE - 1] = '\0';
+}
+
+bool ReplaceFont(const LOGFONTA& description, const OptionsTables& tables, int slot)
+{
+    HFONT created = CreateFontIndirectA(&description);
+    if (!created)
+        return false;
+    if (tables.fonts[slot])
+        DeleteObject(tables.fonts[slot]);
+    tables.fonts[slot] = created;
+    tables.fontDescriptions[slot] = description;
+    return true;
+}
+
+}  // namespace
+
+void ReadOptionsTables(const OptionsTables& tables, OptionsValues* values)
+{
+    memcpy(values->general, tables.general, sizeof values->general);
+    memcpy(values->colors, tables.colors, sizeof values->colors);
+    memcpy(values->customColors, tables.customColors, sizeof values->customColors);
+    for (int slot = 0; slot < FONT_SLOT_COUNT; ++slot) {
+        values->fonts[slot] = tables.fontDescriptions[slot];
+        TerminateFace(&values->fonts[slot]);
+    }
+    for (int slot = 0; slot < SOUND_SLOT_COUNT; ++slot)
+        CopyField(values->sounds[slot], tables.sounds + slot * PATH_FIELD_SIZE);
+    CopyField(values->bitmapPath, tables.bitmapPath);
+}
+
+bool SameFont(const LOGFONTA& a, const LOGFONTA& b)
+{
+    // Bytes after the face name's terminator carry no meaning.
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth
+        && a.lfEscapement == b.lfEscapement && a.lfOrientation == b.lfOrientation
+        && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic
+        && a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut
+        && a.lfCharSet == b.lfCharSet && a.lfOutPrecision == b.lfOutPrecision
+        && a.lfClipPrecision == b.lfClipPrecision && a.lfQuality == b.lfQuality
+        && a.lfPitchAndFamily == b.lfPitchAndFamily
+        && strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+void ComputeChangeFlags(const OptionsValues& before, const OptionsValues& after, int32_t* flags)
+{
+    ClearChangeFlags(flags);
+    for (int i = 0; i < GENERAL_SETTING_COUNT; ++i)
+        flags[i] = before.general[i] != after.general[i];
+
+    bool bitmapSwitchedOn = !before.general[GS_USE_BITMAP] && after.general[GS_USE_BITMAP];
+    bool newBitmapName = strcmp(before.bitmapPath, after.bitmapPath) != 0;
+    flags[CHANGE_BITMAP] = bitmapSwitchedOn || newBitmapName;
+
+    bool looks = memcmp(before.colors, after.colors, sizeof before.colors) != 0
+              || memcmp(before.customColors, after.customColors, sizeof before.customColors) != 0;
+    for (int slot = 0; slot < FONT_SLOT_COUNT; ++slot)
+        looks = looks || !SameFont(before.fonts[slot], after.fonts[slot]);
+    for (int slot = 0; slot < SOUND_SLOT_COUNT; ++slot)
+        looks = looks || strcmp(before.sounds[slot], after.sounds[slot]) != 0;
+    flags[CHANGE_LOOKS] = looks;
+}
+
+void WriteOptionsTables(const OptionsValues& before, const OptionsValues& after,
+                        const OptionsTables& tables)
+{
+    OptionsValues written = after;
+    for (int slot = 0; slot < FONT_SLOT_COUNT; ++slot) {
+        if (SameFont(before.fonts[slot], after.fonts[slot]))
+            continue;
+        if (!ReplaceFont(after.fonts[slot], tables, slot))
+            written.fonts[slot] = before.fonts[slot];
+    }
+
+    memcpy(tables.general, written.general, sizeof written.general);
+    memcpy(tables.colors, written.colors, sizeof written.colors);
+    memcpy(tables.customColors, written.customColors, sizeof written.customColors);
+    for (int slot = 0; slot < SOUND_SLOT_COUNT; ++slot)
+        CopyField(tables.sounds + slot * PATH_FIELD_SIZE, written.sounds[slot]);
+    CopyField(tables.bitmapPath, written.bitmapPath);
+    ComputeChangeFlags(before, written, tables.changeFlags);
+}
+
+void ClearChangeFlags(int32_t* flags)
+{
+    for (int i = 0; i < CHANGE_FLAG_COUNT; ++i)
+        flags[i] = 0;
+}

@@ -1,0 +1,51 @@
+// The options dialog's working copy of the settings tables: reading it from
+// the tables the program hands over, telling what changed, and writing it
+// back with the change flags the program acts on.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include "settings/settings.h"
+
+constexpr int CHANGE_FLAG_COUNT = 14;
+constexpr int CHANGE_BITMAP = 12;  // the background bitmap must be loaded again
+constexpr int CHANGE_LOOKS = 13;   // colours, custom colours, fonts or sounds changed
+
+// The tables as DMConfigure receives them; all belong to the program.
+struct OptionsTables {
+    int32_t* general;           // GENERAL_SETTING_COUNT, GS_* order
+    int32_t* changeFlags;       // CHANGE_FLAG_COUNT
+    COLORREF* colors;           // COLOR_SLOT_COUNT, CT_* order
+    COLORREF* customColors;     // CUSTOM_COLOR_COUNT
+    LOGFONTA* fontDescriptions; // FONT_SLOT_COUNT, FT_* order
+    HFONT* fonts;               // the fonts created from the descriptions
+    char* sounds;               // SOUND_SLOT_COUNT fields of PATH_FIELD_SIZE bytes
+    char* bitmapPath;           // PATH_FIELD_SIZE bytes
+};
+
+struct OptionsValues {
+    int32_t general[GENERAL_SETTING_COUNT];
+    COLORREF colors[COLOR_SLOT_COUNT];
+    COLORREF customColors[CUSTOM_COLOR_COUNT];
+    LOGFONTA fonts[FONT_SLOT_COUNT];
+    char sounds[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
+    char bitmapPath[PATH_FIELD_SIZE];
+};
+
+// Copies the tables into values; every text comes out terminated.
+void ReadOptionsTables(const OptionsTables& tables, OptionsValues* values);
+
+// Fills flags[CHANGE_FLAG_COUNT]: entry i for GeneralSettings index i,
+// CHANGE_BITMAP for a new bitmap name or UseBitmap switched on, CHANGE_LOOKS
+// for colours, custom colours, fonts or sounds; 0 where nothing changed.
+void ComputeChangeFlags(const OptionsValues& before, const OptionsValues& after, int32_t* flags);
+
+bool SameFont(const LOGFONTA& a, const LOGFONTA& b);
+
+// Writes after into the tables with the change flags against before. A font
+// whose description changed gets a new created font and the old one is
+// deleted; if the new one cannot be made, that font keeps its old description.
+void WriteOptionsTables(const OptionsValues& before, const OptionsValues& after,
+                        const OptionsTables& tables);
+
+// What Cancel leaves: every change flag 0, nothing else touched.
+void ClearChangeFlags(int32_t* flags);

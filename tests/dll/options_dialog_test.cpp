@@ -1,0 +1,265 @@
+// The options sheet driven as a person would: controls changed by messages,
+// OK and Cancel pressed, refusals read from their message boxes.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <cstring>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+#include "dll/options_ids.h"
+#include "tests/dll/options_driver.h"
+
+namespace {
+
+class OptionsDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tables.SetDefaults();
+        before = tables;
+    }
+    void TearDown() override { tables.DeleteFonts(); }
+
+    void ExpectFlags(const std::set<int>& expected, const char* name)
+    {
+        for (int i = 0; i < CHANGE_FLAG_COUNT; ++i) {
+            if (expected.count(i))
+                EXPECT_NE(tables.flags[i], 0) << name << ": flag " << i;
+            else
+                EXPECT_EQ(tables.flags[i], 0) << name << ": flag " << i;
+        }
+    }
+
+    ProgramTables tables;
+    ProgramTables before;
+};
+
+enum StepKind { STEP_NONE, STEP_CHECK, STEP_UNCHECK, STEP_TEXT, STEP_CHOICE, STEP_RADIO };
+
+struct OneChange {
+    const char* name;
+    OptionsPage page;
+    StepKind kind;
+    int control;
+    const char* text;  // STEP_TEXT
+    int choice;        // STEP_CHOICE
+    std::set<int> flags;
+};
+
+void Apply(HWND page, const OneChange& change)
+{
+    switch (change.kind) {
+    case STEP_NONE: break;
+    case STEP_CHECK: SetCheck(page, change.control, true); break;
+    case STEP_UNCHECK: SetCheck(page, change.control, false); break;
+    case STEP_TEXT: SetText(page, change.control, change.text); break;
+    case STEP_CHOICE: ChooseItem(page, change.control, change.choice); break;
+    case STEP_RADIO: CheckRadioButton(page, IDC_OPT_TILE, IDC_OPT_STRETCH, change.control); break;
+    }
+}
+
+TEST_F(OptionsDialog, OkWritesTheChangeAndFlagsIt)
+{
+    const OneChange changes[] = {
+        {"nothing", PAGE_GENERAL, STEP_NONE, 0, nullptr, 0, {}},
+        {"tray off", PAGE_GENERAL, STEP_UNCHECK, IDC_OPT_USE_TRAY, nullptr, 0, {GS_USE_TRAY}},
+        {"wide layout", PAGE_GENERAL, STEP_CHECK, IDC_OPT_ALT_LAYOUT, nullptr, 0, {GS_ALT_LAYOUT}},
+        {"hide title", PAGE_GENERAL, STEP_CHECK, IDC_OPT_HIDE_TITLE, nullptr, 0, {GS_HIDE_TITLE}},
+        {"look ahead", PAGE_GENERAL, STEP_TEXT, IDC_OPT_LOOK_AHEAD, " 31", 0, {GS_LOOK_AHEAD}},
+        {"shadow", PAGE_GENERAL, STEP_TEXT, IDC_OPT_DROP_SHADOW, "0", 0, {GS_DROP_SHADOW}},
+        {"bullet", PAGE_GENERAL, STEP_TEXT, IDC_OPT_BULLET_CHAR, "*", 0, {GS_BULLET_CHAR}},
+        {"never restore", PAGE_GENERAL, STEP_CHOICE, IDC_OPT_POPUP_AT_12, nullptr, 0, {GS_POPUP_AT_12}},
+        {"same number", PAGE_GENERAL, STEP_TEXT, IDC_OPT_EVENT_LINES, "4", 0, {}},
+        {"new bitmap", PAGE_BACKGROUND, STEP_TEXT, IDC_OPT_BITMAP_PATH, "sky.bmp", 0, {CHANGE_BITMAP}},
+        {"bitmap on", PAGE_BACKGROUND, STEP_CHECK, IDC_OPT_USE_BITMAP, nullptr, 0,
+         {GS_USE_BITMAP, CHANGE_BITMAP}},
+        {"stretch", PAGE_BACKGROUND, STEP_RADIO, IDC_OPT_STRETCH, nullptr, 0, {GS_TILE_BITMAP}},
+        {"sound", PAGE_SOUNDS, STEP_TEXT, IDC_OPT_SOUND_BASE + SOUND_NO_EVENT, "quiet.wav", 0,
+         {CHANGE_LOOKS}},
+    };
+    for (const OneChange& change : changes) {
+        tables.DeleteFonts();
+        tables.SetDefaults();
+        before = tables;
+        DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult* failed) {
+            HWND page = ShowPage(sheet, change.page);
+            if (!page) {
+                failed->failure = "no page";
+                return false;
+            }
+            Apply(page, change);
+            PressSheetButton(sheet, PSBTN_OK);
+            return true;
+        });
+        ASSERT_TRUE(result.finished) << change.name << ": " << result.failure;
+        ExpectFlags(change.flags, change.name);
+
+        // Exactly the changed setting differs from what was handed over.
+        for (int i = 0; i < GENERAL_SETTING_COUNT; ++i) {
+            if (!change.flags.count(i)) {
+                EXPECT_EQ(tables.general[i], before.general[i]) << change.name << ": " << i;
+            }
+        }
+        if (!change.flags.count(CHANGE_BITMAP)) {
+            EXPECT_STREQ(tables.bitmapPath, before.bitmapPath) << change.name;
+        }
+        if (!change.flags.count(CHANGE_LOOKS)) {
+            EXPECT_EQ(memcmp(tables.sounds, before.sounds, sizeof tables.sounds), 0) << change.name;
+        }
+        EXPECT_EQ(memcmp(tables.colors, before.colors, sizeof tables.colors), 0) << change.name;
+        EXPECT_EQ(memcmp(tables.created, before.created, sizeof tables.created), 0) << change.name;
+    }
+}
+
+TEST_F(OptionsDialog, OkWritesTheNewValues)
+{
+    DriveResult result = RunOptionsSheet(&tables, [](HWND sheet, DriveResult*) {
+        HWND general = ShowPage(sheet, PAGE_GENERAL);
+        SetCheck(general, IDC_OPT_USE_TRAY, false);
+        SetCheck(general, IDC_OPT_USE_SOUND, true);
+        SetText(general, IDC_OPT_LOOK_AHEAD, "12");
+        SetText(general, IDC_OPT_BULLET_CHAR, "*");
+        ChooseItem(general, IDC_OPT_POPUP_AT_12, 1);
+        HWND background = ShowPage(sheet, PAGE_BACKGROUND);
+        SetCheck(background, IDC_OPT_USE_BITMAP, true);
+        SetText(background, IDC_OPT_BITMAP_PATH, "C:\\pictures\\sky.bmp");
+        HWND sounds = ShowPage(sheet, PAGE_SOUNDS);
+        Click(sounds, IDC_OPT_SOUND_CLEAR + SOUND_TODAY_EVENT);
+        SetText(sounds, IDC_OPT_SOUND_BASE + SOUND_CLOSE, "gong.wav");
+        PressSheetButton(sheet, PSBTN_OK);
+        return true;
+    });
+    ASSERT_TRUE(result.finished) << result.failure;
+    EXPECT_EQ(tables.general[GS_USE_TRAY], 0);
+    EXPECT_EQ(tables.general[GS_USE_SOUND], 1);
+    EXPECT_EQ(tables.general[GS_LOOK_AHEAD], 12);
+    EXPECT_EQ(tables.general[GS_BULLET_CHAR], '*');
+    EXPECT_EQ(tables.general[GS_POPUP_AT_12], 1);
+    EXPECT_EQ(tables.general[GS_USE_BITMAP], 1);
+    EXPECT_STREQ(tables.bitmapPath, "C:\\pictures\\sky.bmp");
+    EXPECT_STREQ(tables.sounds[SOUND_TODAY_EVENT], "");
+    EXPECT_STREQ(tables.sounds[SOUND_CLOSE], "gong.wav");
+    EXPECT_STREQ(tables.sounds[SOUND_TOMORROW_EVENT], "tomorrow.wav");
+    ExpectFlags({GS_USE_TRAY, GS_USE_SOUND, GS_LOOK_AHEAD, GS_BULLET_CHAR, GS_POPUP_AT_12,
+                 GS_USE_BITMAP, CHANGE_BITMAP, CHANGE_LOOKS}, "several");
+}
+
+struct Refusal {
+    const char* name;
+    OptionsPage page;
+    int control;
+    std::string bad;
+    const char* message;
+    const char* good;
+};
+
+TEST_F(OptionsDialog, OkRefusesABadFieldNamesItAndKeepsTheSheetOpen)
+{
+    const char* tooLong = "The file name is too long: at most 254 characters are allowed.";
+    const Refusal refusals[] = {
+        {"look ahead", PAGE_GENERAL, IDC_OPT_LOOK_AHEAD, "40",
+         "Days to look ahead must be a whole number from 1 to 31.", "12"},
+        {"event lines", PAGE_GENERAL, IDC_OPT_EVENT_LINES, "two",
+         "Most event lines shown must be a whole number from 1 to 20.", "20"},
+        {"shadow", PAGE_GENERAL, IDC_OPT_DROP_SHADOW, "-1",
+         "Month title shadow offset must be a whole number from 0 to 20.", "0"},
+        {"bullet", PAGE_GENERAL, IDC_OPT_BULLET_CHAR, "",
+         "Bullet character: type the one character to put before each event.", "+"},
+        {"bitmap", PAGE_BACKGROUND, IDC_OPT_BITMAP_PATH, std::string(300, 'b'), tooLong, "sky.bmp"},
+        {"sound", PAGE_SOUNDS, IDC_OPT_SOUND_BASE + SOUND_CLOSE, std::string(255, 's'), tooLong,
+         "gong.wav"},
+    };
+    for (const Refusal& refusal : refusals) {
+        tables.DeleteFonts();
+        tables.SetDefaults();
+        std::string message;
+        bool focused = false, stayedOpen = false;
+        DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult* failed) {
+            HWND page = ShowPage(sheet, refusal.page);
+            SetText(page, refusal.control, refusal.bad.c_str());
+            PressSheetButton(sheet, PSBTN_OK);
+            HWND box = WaitForDialog(nullptr, "Daymark");
+            if (!box) {
+                failed->failure = "no message box";
+                return false;
+            }
+            message = ControlText(box, 0xFFFF);
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            WaitForClosed(box);
+            focused = WaitForFocus(GetDlgItem(page, refusal.control));
+            stayedOpen = IsWindow(sheet) && IsWindowVisible(sheet);
+            SetText(page, refusal.control, refusal.good);
+            PressSheetButton(sheet, PSBTN_OK);
+            return true;
+        });
+        ASSERT_TRUE(result.finished) << refusal.name << ": " << result.failure;
+        EXPECT_EQ(message, refusal.message) << refusal.name;
+        EXPECT_TRUE(focused) << refusal.name;
+        EXPECT_TRUE(stayedOpen) << refusal.name;
+    }
+    // The last good values were written.
+    EXPECT_STREQ(tables.sounds[SOUND_CLOSE], "gong.wav");
+    EXPECT_NE(tables.flags[CHANGE_LOOKS], 0);
+}
+
+TEST_F(OptionsDialog, FirstRefusalWinsAndLaterGoodValuesAreKept)
+{
+    DriveResult result = RunOptionsSheet(&tables, [](HWND sheet, DriveResult* failed) {
+        HWND page = ShowPage(sheet, PAGE_GENERAL);
+        SetText(page, IDC_OPT_LOOK_AHEAD, "0");
+        PressSheetButton(sheet, PSBTN_OK);
+        HWND box = WaitForDialog(nullptr, "Daymark");
+        if (!box) {
+            failed->failure = "no message box";
+            return false;
+        }
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        WaitForClosed(box);
+        SetText(page, IDC_OPT_LOOK_AHEAD, "1");
+        SetText(page, IDC_OPT_EVENT_LINES, "1");
+        PressSheetButton(sheet, PSBTN_OK);
+        return true;
+    });
+    ASSERT_TRUE(result.finished) << result.failure;
+    EXPECT_EQ(tables.general[GS_LOOK_AHEAD], 1);
+    EXPECT_EQ(tables.general[GS_EVENT_LINES], 1);
+}
+
+// Each mnemonic on a page is unique, and a label's mnemonic leads to the
+// field it names: the next control in the tab order.
+TEST_F(OptionsDialog, MnemonicsAreUniqueAndLabelsLeadToTheirFields)
+{
+    std::vector<std::string> problems;
+    int mnemonicCount = 0;
+    DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult*) {
+        for (OptionsPage index : {PAGE_GENERAL, PAGE_COLORS, PAGE_FONTS, PAGE_SOUNDS, PAGE_BACKGROUND}) {
+            HWND page = ShowPage(sheet, index);
+            std::set<char> seen;
+            for (HWND child = GetWindow(page, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                char text[128] = "", className[32] = "";
+                GetWindowTextA(child, text, sizeof text);
+                GetClassNameA(child, className, sizeof className);
+                const char* amp = strchr(text, '&');
+                if (!amp || !amp[1])
+                    continue;
+                ++mnemonicCount;
+                char key = static_cast<char>(tolower(static_cast<unsigned char>(amp[1])));
+                if (!seen.insert(key).second)
+                    problems.push_back(std::string("page ") + std::to_string(index) + ": " + text);
+                HWND next = GetWindow(child, GW_HWNDNEXT);
+                bool isLabel = _stricmp(className, "Static") == 0;
+                if (isLabel && (!next || !(GetWindowLongA(next, GWL_STYLE) & WS_TABSTOP)))
+                    problems.push_back(std::string("label leads nowhere: ") + text);
+            }
+        }
+        PressSheetButton(sheet, PSBTN_CANCEL);
+        return true;
+    });
+    ASSERT_TRUE(result.finished) << result.failure;
+    EXPECT_GT(mnemonicCount, 40);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+}  // namespace

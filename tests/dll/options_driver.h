@@ -1,0 +1,59 @@
+// Test helpers for the options dialog: a set of tables as the program hands
+// them over, and driving the real sheet from a second thread while
+// DMConfigure runs it modally on the test's thread.
+#pragma once
+#include <windows.h>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include "dll/options_values.h"
+
+struct ProgramTables {
+    int32_t general[GENERAL_SETTING_COUNT];
+    int32_t flags[CHANGE_FLAG_COUNT];
+    COLORREF colors[COLOR_SLOT_COUNT];
+    COLORREF customColors[CUSTOM_COLOR_COUNT];
+    LOGFONTA fonts[FONT_SLOT_COUNT];
+    HFONT created[FONT_SLOT_COUNT];
+    char sounds[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
+    char bitmapPath[PATH_FIELD_SIZE];
+
+    // The program's defaults, the fonts created from their descriptions,
+    // and the change flags filled with a value DMConfigure must overwrite.
+    void SetDefaults();
+    void DeleteFonts();
+    OptionsTables View();
+};
+
+constexpr int32_t GARBAGE_FLAG = 0x5A5A5A5A;
+
+enum OptionsPage { PAGE_GENERAL, PAGE_COLORS, PAGE_FONTS, PAGE_SOUNDS, PAGE_BACKGROUND };
+
+// What the driving thread reports back; checked once DMConfigure returned.
+struct DriveResult {
+    bool finished = false;  // the script ran to its end and the sheet closed
+    std::string failure;    // where the script stopped when it did not
+};
+
+using SheetScript = std::function<bool(HWND sheet, DriveResult* result)>;
+
+// Calls DMConfigure with the tables and runs script against the sheet from
+// another thread. A script that stops early returns false; the sheet is
+// then cancelled so the test can report it.
+DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script);
+
+// Steps a person would take, sent from the driving thread.
+HWND ShowPage(HWND sheet, OptionsPage page);
+void SetCheck(HWND page, int control, bool checked);
+void SetText(HWND page, int control, const char* text);
+void ChooseItem(HWND page, int control, int index);
+void Click(HWND page, int control);  // posted: the click may open a modal dialog
+void PressSheetButton(HWND sheet, int button);
+
+// Waits for a dialog window (class #32770) owned by owner, or with the
+// given caption when owner is null; null after the time-out.
+HWND WaitForDialog(HWND owner, const char* caption);
+bool WaitForClosed(HWND window);
+// Waits until the focus of the sheet's thread is on window.
+bool WaitForFocus(HWND window);
+std::string ControlText(HWND dialog, int control);
