@@ -10,7 +10,8 @@
 bool CreateMainWindow(int showCommand)
 {
     const char* templateName = GeneralSettings.AltLayout ? "DLG_ALTCALENDAR" : "DLG_CALENDAR";
-    if (HWND old = MainWindow()) {
+    HWND old = MainWindow();
+    if (old && IsWindow(old)) {
         Recreating = 1;
         DestroyWindow(old);
         AppState.mainWindow = nullptr;

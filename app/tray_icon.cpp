@@ -42,23 +42,25 @@ void FillTrayIconData(HWND window)
         TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
 }
 
+// Only Windows 95 has the tray; elsewhere there is nothing to call.
 void AddTrayIcon()
 {
+    if (!IsWindows95)
+        return;
     TrayIconData.uFlags = TRAY_ADD_FLAGS;
     CallShellTray(NIM_ADD, &TrayIconData);
 }
 
 void RemoveTrayIcon()
 {
+    if (!IsWindows95)
+        return;
     TrayIconData.uFlags = 0;
     CallShellTray(NIM_DELETE, &TrayIconData);
 }
 
 LRESULT OnUpdateTray(HWND)
 {
-    // Only Windows 95 has the tray; elsewhere there is nothing to call.
-    if (!IsWindows95)
-        return 0;
     if (GeneralSettings.UseTray)
         AddTrayIcon();
     else
@@ -68,7 +70,7 @@ LRESULT OnUpdateTray(HWND)
 
 LRESULT OnTaskbarCreated(HWND)
 {
-    if (IsWindows95 && GeneralSettings.UseTray)
+    if (GeneralSettings.UseTray)
         AddTrayIcon();
     return 0;
 }

@@ -93,6 +93,7 @@ LRESULT OnDestroy(HWND window)
         PostQuitMessage(0);
         DestroyEventList(Events);
         Events = nullptr;
+        AppState.mainWindow = nullptr;
     }
     Recreating = 0;
     return 0;

@@ -73,7 +73,7 @@ TEST_F(Commands, HomeAfterASystemRestorePlaysOnlyTheListSound)
 TEST_F(Commands, CloseMinimisesHidesOrEnds)
 {
     // MinOnClose wins and saves nothing.
-    Start(std::string(SOUNDS) + "MinOnClose=1\r\n");
+    Start("[General]\r\nMinOnClose=1\r\nUseSound=1\r\n[Sounds]\r\nLookAhead=close.wav\r\n");
     AppState.dirty = 1;
     Command(Window(), IDC_CLOSE);
     Pump();
@@ -82,6 +82,7 @@ TEST_F(Commands, CloseMinimisesHidesOrEnds)
     EXPECT_EQ(PlayedSounds.back(), "close.wav");
     DestroyWindow(Window());
     Pump();
+    quitSeen = false;
 
     // The tray keeps a hidden window; the profile is saved.
     IsWindows95 = 1;

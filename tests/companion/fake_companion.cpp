@@ -7,8 +7,9 @@
 
 static FakeRecord* Record(const char* entry)
 {
-    const char* address = std::getenv("DAYMARK_FAKE_RECORD");
-    if (!address)
+    // The process environment, not the C runtime's copy made at start-up.
+    char address[32];
+    if (!GetEnvironmentVariableA("DAYMARK_FAKE_RECORD", address, sizeof address))
         return nullptr;
     auto* record = reinterpret_cast<FakeRecord*>(std::strtoul(address, nullptr, 16));
     ++record->calls;
