@@ -5,10 +5,11 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 # Creates the private prefix once, with the font faces the defaults name
-# mapped to the Liberation fonts so that text measures as on Windows, and
+# mapped to the Liberation fonts so that text measures as on Windows, Wine's
+# own faces in the prefix, and
 # with windows left unmanaged: without a window manager on Xvfb, Wine would
 # wait two seconds for one at every window that closes.
-PREFIX_MARKER=".daymark-ready-2"
+PREFIX_MARKER=".daymark-ready-3"
 ensure_prefix() {
     [ -f "$WINEPREFIX/$PREFIX_MARKER" ] && return 0
     mkdir -p "$WINEPREFIX"
@@ -22,6 +23,11 @@ ensure_prefix() {
             /d "${pair#*=}" /f >/dev/null 2>&1
     done
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    # Wine's own TrueType faces (Marlett draws the caption buttons) are
+    # not always found in its data folder; the prefix's font folder is.
+    for font in /usr/share/wine/fonts/*.ttf; do
+        [ -f "$font" ] && cp -n "$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+    done
     wineserver -w
     touch "$WINEPREFIX/$PREFIX_MARKER"
 }
