@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "view/event_list.h"
+#include "view/window_paint.h"
 
 namespace {
 
@@ -207,6 +208,47 @@ TEST_F(Commands, AFailedSaveIsToldAndTriedAgain)
     EXPECT_NE(text.find(unwritable), std::string::npos) << text;
     EXPECT_EQ(AppState.dirty, 1);
     Pump();
+}
+
+}  // namespace
+
+namespace {
+
+// True when the window waits to be repainted at the given client point.
+bool NeedsPaintAt(HWND window, POINT point)
+{
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    bool needs = GetUpdateRgn(window, region, FALSE) != NULLREGION && PtInRegion(region, point.x, point.y);
+    DeleteObject(region);
+    return needs;
+}
+
+TEST_F(Commands, NewMonthAndNewDayRedrawTheTitleAndEveryTile)
+{
+    Start("[General]\r\nPopupAt12=0\r\n");
+    Pump();  // painted: the title's rectangle is known
+    ASSERT_GT(MonthTitleRect.bottom, MonthTitleRect.top);
+    POINT title = {(MonthTitleRect.left + MonthTitleRect.right) / 2, (MonthTitleRect.top + MonthTitleRect.bottom) / 2};
+
+    const struct { const char* name; void (*act)(HWND); } cases[] = {
+        {"next month", [](HWND w) { SendMessageA(w, WM_COMMAND, IDC_NEXT_MONTH, 0); }},
+        {"home", [](HWND w) { SendMessageA(w, WM_COMMAND, IDC_HOME, 0); }},
+        {"midnight", [](HWND w) { SetClock(2026, 11, 22); SendMessageA(w, WM_TIMER, 1, 0); }},
+        {"second copy", [](HWND w) { SendMessageA(w, MSG_SHOW_INSTANCE, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        ValidateRect(Window(), nullptr);
+        for (int k = 1; k <= 37; ++k)
+            ValidateRect(Control(IDC_DAY_BASE + k), nullptr);
+        c.act(Window());
+        EXPECT_TRUE(NeedsPaintAt(Window(), title)) << c.name;
+        for (int k = 1; k <= 37; ++k) {
+            RECT update;
+            if (IsWindowVisible(Control(IDC_DAY_BASE + k))) {
+                EXPECT_TRUE(GetUpdateRect(Control(IDC_DAY_BASE + k), &update, FALSE)) << c.name << " tile " << k;
+            }
+        }
+    }
 }
 
 }  // namespace

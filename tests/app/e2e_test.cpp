@@ -49,6 +49,35 @@ TEST(EndToEnd, RunsForItsTimeOutAndLeavesAFullProfile)
         EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
 }
 
+void SetReportedVersion(const char* version)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe", 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
+    RegCloseKey(key);
+}
+
+TEST(EndToEnd, StartsInBothLayoutsOnEveryPlatform)
+{
+    TempFolder folder;
+    for (const char* version : {"win95", "nt40", "win31"}) {
+        SetReportedVersion(version);
+        for (const char* layout : {"0", "1"}) {
+            std::string profile = folder.file(std::string(version) + layout + ".ini");
+            WriteWholeFile(profile, std::string("[General]\r\nUseTray=0\r\nAltLayout=") + layout + "\r\n");
+            HANDLE daymark = StartProgram(Program(), profile + " 1");
+            ASSERT_NE(daymark, nullptr);
+            EXPECT_TRUE(WaitForMainWindow(20000)) << version << " " << layout;
+            HWND window = FindWindowA("Daymark", nullptr);
+            EXPECT_NE(GetDlgItem(window, 1001), nullptr) << version;
+            EXPECT_EQ(WaitForExit(daymark, 30000), 0) << version << " " << layout;
+        }
+    }
+    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe");
+}
+
 TEST(EndToEnd, ASecondCopyEndsAtOnceAndLeavesOneWindow)
 {
     TempFolder folder;
