@@ -6,6 +6,7 @@
 #include "app/ctl3d.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
+#include "app/program_folder.h"
 #include "app/messages.h"
 #include "app/window_proc.h"
 #include "calendar/dates.h"
@@ -40,18 +41,7 @@ void RegisterMainWindowClass(HINSTANCE instance)
 
 bool SetDefaultProfilePath(HINSTANCE instance)
 {
-    static const char DEFAULT_NAME[] = "daymark.ini";
-    char modulePath[MAX_PATH + 1];
-    DWORD length = GetModuleFileNameA(instance, modulePath, sizeof modulePath);
-    if (length == 0 || length >= sizeof modulePath)
-        return false;
-    char* lastBackslash = std::strrchr(modulePath, '\\');
-    size_t folderLength = lastBackslash ? size_t(lastBackslash - modulePath) + 1 : 0;
-    if (folderLength + sizeof DEFAULT_NAME > PROFILE_PATH_SIZE)
-        return false;
-    std::memcpy(ProfilePath, modulePath, folderLength);
-    std::memcpy(ProfilePath + folderLength, DEFAULT_NAME, sizeof DEFAULT_NAME);
-    return true;
+    return PathBesideModule(instance, "daymark.ini", ProfilePath, sizeof ProfilePath);
 }
 
 void DetectPlatform()

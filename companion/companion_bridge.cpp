@@ -2,6 +2,7 @@
 #include <cstring>
 #include "app/app_globals.h"
 #include "app/proc_address.h"
+#include "app/program_folder.h"
 #include "app/messages.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
@@ -19,18 +20,7 @@ static HMODULE CompanionLibrary;
 
 bool CompanionLibraryPath(char* path, size_t size)
 {
-    static const char LIBRARY_NAME[] = "DAYMARK.DLL";
-    char modulePath[MAX_PATH + 1];
-    DWORD length = GetModuleFileNameA(nullptr, modulePath, sizeof modulePath);
-    if (length == 0 || length >= sizeof modulePath)
-        return false;
-    char* lastBackslash = std::strrchr(modulePath, '\\');
-    size_t folderLength = lastBackslash ? size_t(lastBackslash - modulePath) + 1 : 0;
-    if (folderLength + sizeof LIBRARY_NAME > size)
-        return false;
-    std::memcpy(path, modulePath, folderLength);
-    std::memcpy(path + folderLength, LIBRARY_NAME, sizeof LIBRARY_NAME);
-    return true;
+    return PathBesideModule(nullptr, "DAYMARK.DLL", path, size);
 }
 
 FARPROC CompanionEntry(HWND owner, const char* name)
