@@ -14,40 +14,40 @@ void Put(std::string& bytes, uint32_t value, int count)
 
 }  // namespace
 
-std::string BmpBytes(const BmpSpec& spec)
+std::string BmpBytes(const BmpFields& fields)
 {
-    uint32_t bitsAt = 54 + 4 * static_cast<uint32_t>(spec.colors.size()) + spec.gap;
-    uint32_t offBits = spec.offBits < 0 ? bitsAt : static_cast<uint32_t>(spec.offBits);
+    uint32_t bitsAt = 54 + 4 * static_cast<uint32_t>(fields.colors.size()) + fields.gap;
+    uint32_t offBits = fields.offBits < 0 ? bitsAt : static_cast<uint32_t>(fields.offBits);
     std::string bytes;
     Put(bytes, 0x4D42, 2);
-    Put(bytes, bitsAt + static_cast<uint32_t>(spec.bits.size()), 4);
+    Put(bytes, bitsAt + static_cast<uint32_t>(fields.bits.size()), 4);
     Put(bytes, 0, 4);
     Put(bytes, offBits, 4);
     Put(bytes, 40, 4);
-    Put(bytes, static_cast<uint32_t>(spec.width), 4);
-    Put(bytes, static_cast<uint32_t>(spec.height), 4);
+    Put(bytes, static_cast<uint32_t>(fields.width), 4);
+    Put(bytes, static_cast<uint32_t>(fields.height), 4);
     Put(bytes, 1, 2);
-    Put(bytes, spec.bitCount, 2);
-    Put(bytes, spec.compression, 4);
-    Put(bytes, spec.sizeImage, 4);
+    Put(bytes, fields.bitCount, 2);
+    Put(bytes, fields.compression, 4);
+    Put(bytes, fields.sizeImage, 4);
     Put(bytes, 2835, 4);
     Put(bytes, 2835, 4);
-    Put(bytes, spec.clrUsed, 4);
+    Put(bytes, fields.clrUsed, 4);
     Put(bytes, 0, 4);
-    for (COLORREF c : spec.colors) {
+    for (COLORREF c : fields.colors) {
         bytes.push_back(static_cast<char>(GetBValue(c)));
         bytes.push_back(static_cast<char>(GetGValue(c)));
         bytes.push_back(static_cast<char>(GetRValue(c)));
         bytes.push_back(0);
     }
-    bytes.append(spec.gap, '\x55');
-    bytes.append(spec.bits.begin(), spec.bits.end());
+    bytes.append(fields.gap, '\x55');
+    bytes.append(fields.bits.begin(), fields.bits.end());
     return bytes;
 }
 
-void WriteBmp(const std::string& path, const BmpSpec& spec)
+void WriteBmp(const std::string& path, const BmpFields& fields)
 {
-    WriteWholeFile(path, BmpBytes(spec));
+    WriteWholeFile(path, BmpBytes(fields));
 }
 
 Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height)

@@ -11,7 +11,7 @@
 #include <vector>
 
 // The fields of a BMP file; what is stored is exactly what is given.
-struct BmpSpec {
+struct BmpFields {
     int32_t width = 1;
     int32_t height = 1;
     uint16_t bitCount = 24;
@@ -24,8 +24,8 @@ struct BmpSpec {
     std::vector<uint8_t> bits;
 };
 
-std::string BmpBytes(const BmpSpec& spec);
-void WriteBmp(const std::string& path, const BmpSpec& spec);
+std::string BmpBytes(const BmpFields& fields);
+void WriteBmp(const std::string& path, const BmpFields& fields);
 
 // Bottom-up 24-bit rows, each padded to 4 bytes, of colour(x, y) with y = 0
 // the top row as seen on screen.

@@ -22,10 +22,10 @@ protected:
     void SetUp() override { ResetBitmapState(); }
     void TearDown() override { ResetBitmapState(); }
 
-    void Load(const BmpSpec& spec)
+    void Load(const BmpFields& fields)
     {
         std::string path = folder.file("picture.bmp");
-        WriteBmp(path, spec);
+        WriteBmp(path, fields);
         MessageBoxWatcher watcher;
         ASSERT_EQ(LoadBackgroundBitmap(nullptr, path.c_str()), 1);
         ASSERT_TRUE(watcher.Seen().empty());
@@ -41,13 +41,13 @@ COLORREF Quadrant(int x, int y)
     return colours[y][x];
 }
 
-BmpSpec QuadrantBitmap(int size)
+BmpFields QuadrantBitmap(int size)
 {
-    BmpSpec spec;
-    spec.width = size;
-    spec.height = size;
-    spec.bits = Rows24(size, size, [size](int x, int y) { return Quadrant(x * 2 / size, y * 2 / size); });
-    return spec;
+    BmpFields fields;
+    fields.width = size;
+    fields.height = size;
+    fields.bits = Rows24(size, size, [size](int x, int y) { return Quadrant(x * 2 / size, y * 2 / size); });
+    return fields;
 }
 
 TEST_F(BitmapPaint, TwentyFourBitsStretchOverTheAreaWithNoPalette)
@@ -70,14 +70,14 @@ TEST_F(BitmapPaint, TwentyFourBitsStretchOverTheAreaWithNoPalette)
 
 TEST_F(BitmapPaint, EightBitsDrawThroughAFullPalette)
 {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.bitCount = 8;
+    BmpFields fields;
+    fields.width = 4;
+    fields.height = 1;
+    fields.bitCount = 8;
     for (int i = 0; i < 256; ++i)
-        spec.colors.push_back(RGB(i, 0, 255 - i));
-    spec.bits = {0, 10, 200, 255};
-    Load(spec);
+        fields.colors.push_back(RGB(i, 0, 255 - i));
+    fields.bits = {0, 10, 200, 255};
+    Load(fields);
 
     Canvas canvas(4, 1, UNTOUCHED);
     RECT area{0, 0, 4, 1};
@@ -104,14 +104,14 @@ TEST_F(BitmapPaint, EightBitsDrawThroughAFullPalette)
 
 TEST_F(BitmapPaint, TopDownBitmapIsDrawnTheRightWayUp)
 {
-    BmpSpec spec;
-    spec.width = 1;
-    spec.height = -2;
-    spec.bitCount = 8;
-    spec.clrUsed = 2;
-    spec.colors = {RED, BLUE};
-    spec.bits = {0, 0, 0, 0, 1, 0, 0, 0};  // first stored row is the top one
-    Load(spec);
+    BmpFields fields;
+    fields.width = 1;
+    fields.height = -2;
+    fields.bitCount = 8;
+    fields.clrUsed = 2;
+    fields.colors = {RED, BLUE};
+    fields.bits = {0, 0, 0, 0, 1, 0, 0, 0};  // first stored row is the top one
+    Load(fields);
     Canvas canvas(1, 2, UNTOUCHED);
     RECT area{0, 0, 1, 2};
     PaintBackgroundBitmap(canvas.dc(), &area);
@@ -120,13 +120,13 @@ TEST_F(BitmapPaint, TopDownBitmapIsDrawnTheRightWayUp)
 }
 
 // A 10 x 10 tile, green with one red pixel in its top-left corner.
-BmpSpec MarkedTile()
+BmpFields MarkedTile()
 {
-    BmpSpec spec;
-    spec.width = 10;
-    spec.height = 10;
-    spec.bits = Rows24(10, 10, [](int x, int y) { return x == 0 && y == 0 ? RED : GREEN; });
-    return spec;
+    BmpFields fields;
+    fields.width = 10;
+    fields.height = 10;
+    fields.bits = Rows24(10, 10, [](int x, int y) { return x == 0 && y == 0 ? RED : GREEN; });
+    return fields;
 }
 
 TEST_F(BitmapPaint, TilesRunThreeAcrossAndDownTwentyFivePixels)

@@ -52,13 +52,13 @@ TEST_F(BitmapRead, MissingFileGivesTwoMessagesInTurn)
 TEST_F(BitmapRead, TwentyFourBitFileWithSizeZeroIsReadWithRoundedRows)
 {
     // 3 pixels of 3 bytes make 9-byte rows, stored as 12.
-    BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.bits = Rows24(3, 2, [](int x, int y) { return RGB(10 * x, 20 * y, 30); });
-    ASSERT_EQ(spec.bits.size(), 24u);
+    BmpFields fields;
+    fields.width = 3;
+    fields.height = 2;
+    fields.bits = Rows24(3, 2, [](int x, int y) { return RGB(10 * x, 20 * y, 30); });
+    ASSERT_EQ(fields.bits.size(), 24u);
     std::string path = folder.file("rgb.bmp");
-    WriteBmp(path, spec);
+    WriteBmp(path, fields);
 
     MessageBoxWatcher watcher;
     ASSERT_EQ(LoadBackgroundBitmap(nullptr, path.c_str()), 1);
@@ -70,20 +70,20 @@ TEST_F(BitmapRead, TwentyFourBitFileWithSizeZeroIsReadWithRoundedRows)
     EXPECT_EQ(header.biSizeImage, 24u);
     std::vector<uint8_t> block = Block();
     ASSERT_GE(block.size(), 64u);
-    EXPECT_EQ(std::vector<uint8_t>(block.begin() + 40, block.begin() + 64), spec.bits);
+    EXPECT_EQ(std::vector<uint8_t>(block.begin() + 40, block.begin() + 64), fields.bits);
 }
 
 TEST_F(BitmapRead, EightBitFileWithNoColourCountReadsAllColours)
 {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 1;
-    spec.bitCount = 8;
+    BmpFields fields;
+    fields.width = 4;
+    fields.height = 1;
+    fields.bitCount = 8;
     for (int i = 0; i < 256; ++i)
-        spec.colors.push_back(RGB(i, 255 - i, i / 2));
-    spec.bits = {0, 1, 254, 255};
+        fields.colors.push_back(RGB(i, 255 - i, i / 2));
+    fields.bits = {0, 1, 254, 255};
     std::string path = folder.file("pal8.bmp");
-    WriteBmp(path, spec);
+    WriteBmp(path, fields);
 
     MessageBoxWatcher watcher;
     ASSERT_EQ(LoadBackgroundBitmap(nullptr, path.c_str()), 1);
@@ -95,7 +95,7 @@ TEST_F(BitmapRead, EightBitFileWithNoColourCountReadsAllColours)
     EXPECT_EQ(block[40 + 4 * 200], 100);
     EXPECT_EQ(block[40 + 4 * 200 + 1], 55);
     EXPECT_EQ(block[40 + 4 * 200 + 2], 200);
-    EXPECT_EQ(std::vector<uint8_t>(block.begin() + 1064, block.begin() + 1068), spec.bits);
+    EXPECT_EQ(std::vector<uint8_t>(block.begin() + 1064, block.begin() + 1068), fields.bits);
 }
 
 TEST_F(BitmapRead, BitsComeFromTheOffsetOrRightAfterTheTable)
@@ -112,34 +112,34 @@ TEST_F(BitmapRead, BitsComeFromTheOffsetOrRightAfterTheTable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BmpSpec spec;
-        spec.width = 8;
-        spec.height = 1;
-        spec.bitCount = 1;
-        spec.colors = {RGB(0, 0, 0), RGB(255, 255, 255)};
-        spec.offBits = c.offBits;
-        spec.gap = c.gap;
-        spec.bits = {0xA5, 0x11, 0x22, 0x33};
+        BmpFields fields;
+        fields.width = 8;
+        fields.height = 1;
+        fields.bitCount = 1;
+        fields.colors = {RGB(0, 0, 0), RGB(255, 255, 255)};
+        fields.offBits = c.offBits;
+        fields.gap = c.gap;
+        fields.bits = {0xA5, 0x11, 0x22, 0x33};
         std::string path = folder.file("offset.bmp");
-        WriteBmp(path, spec);
+        WriteBmp(path, fields);
         ASSERT_EQ(LoadBackgroundBitmap(nullptr, path.c_str()), 1);
         std::vector<uint8_t> block = Block();
         std::vector<uint8_t> expected = c.gap != 0 && c.offBits == 0
                                             ? std::vector<uint8_t>(4, 0x55)
-                                            : spec.bits;
+                                            : fields.bits;
         EXPECT_EQ(std::vector<uint8_t>(block.begin() + 48, block.begin() + 52), expected);
     }
 }
 
 TEST_F(BitmapRead, BadFilesAreReportedOnceAndNeverHeld)
 {
-    BmpSpec good;
+    BmpFields good;
     good.width = 2;
     good.height = 2;
     good.bits = Rows24(2, 2, [](int, int) { return RGB(1, 2, 3); });
     std::string whole = BmpBytes(good);
 
-    BmpSpec rle;
+    BmpFields rle;
     rle.width = 4;
     rle.height = 1;
     rle.bitCount = 8;
@@ -149,7 +149,7 @@ TEST_F(BitmapRead, BadFilesAreReportedOnceAndNeverHeld)
     rle.bits = {200, 1, 0, 1};  // a run of 200 pixels in a row of 4
     rle.sizeImage = 4;
 
-    BmpSpec topDownRle = rle;
+    BmpFields topDownRle = rle;
     topDownRle.height = -1;
     topDownRle.bits = {4, 1, 0, 1};
 
@@ -182,15 +182,15 @@ TEST_F(BitmapRead, BadFilesAreReportedOnceAndNeverHeld)
 
 TEST_F(BitmapRead, ReleaseFreesEverythingAndClearsTheWords)
 {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.bitCount = 8;
-    spec.colors = {RGB(1, 2, 3), RGB(4, 5, 6)};
-    spec.clrUsed = 2;
-    spec.bits = {0, 1, 0, 0};
+    BmpFields fields;
+    fields.width = 2;
+    fields.height = 1;
+    fields.bitCount = 8;
+    fields.colors = {RGB(1, 2, 3), RGB(4, 5, 6)};
+    fields.clrUsed = 2;
+    fields.bits = {0, 1, 0, 0};
     std::string path = folder.file("two.bmp");
-    WriteBmp(path, spec);
+    WriteBmp(path, fields);
     ASSERT_EQ(LoadBackgroundBitmap(nullptr, path.c_str()), 1);
 
     Canvas canvas(4, 4, RGB(0, 0, 0));
