@@ -1,0 +1,414 @@
+// The program and the real DAYMARK.DLL together: each command runs the
+// library's dialog modally on the test's thread while a helper thread works
+// the dialog as a person would, and what the program does with the answer
+// is checked on the window, the tables and the profile on disk.
+#include "tests/app/app_fixture.h"
+#include <commctrl.h>
+#include <atomic>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <thread>
+#include "app/app_globals.h"
+#include "app/messages.h"
+#include "calendar/dates.h"
+#include "calendar/event_store.h"
+#include "calendar/month_grid.h"
+#include "dll/editor_ids.h"
+#include "dll/options_ids.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr int POLL_MS = 20;
+constexpr int PATIENCE_MS = 10000;
+
+// Pages of the options sheet in their order, and the edit fields of the
+// system colour dialog's standard template.
+constexpr int PAGE_GENERAL = 0;
+constexpr int PAGE_COLOURS = 1;
+constexpr int COLOUR_RED = 706;
+constexpr int COLOUR_GREEN = 707;
+constexpr int COLOUR_BLUE = 708;
+
+constexpr COLORREF STANDARD_DIALOG_BACK = RGB(192, 192, 192);
+constexpr COLORREF PICKED = RGB(0, 128, 255);
+
+const char PROFILE[] = "[General]\r\nUseTray=0\r\nUseBitmap=0\r\n";
+
+DWORD ModalThread;
+
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int waited = 0; waited < PATIENCE_MS; waited += POLL_MS) {
+        if (condition())
+            return true;
+        Sleep(POLL_MS);
+    }
+    return condition();
+}
+
+bool IsShownDialog(HWND window)
+{
+    char className[16] = "";
+    GetClassNameA(window, className, sizeof className);
+    return std::strcmp(className, "#32770") == 0 && IsWindowVisible(window);
+}
+
+struct Search {
+    const char* caption;  // or null for any dialog owned by owner
+    HWND owner;
+    HWND found;
+};
+
+BOOL CALLBACK Match(HWND window, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<Search*>(lParam);
+    if (!IsShownDialog(window))
+        return TRUE;
+    char caption[256] = "";
+    GetWindowTextA(window, caption, sizeof caption);
+    bool matches = search->caption ? std::strcmp(caption, search->caption) == 0
+                                   : GetWindow(window, GW_OWNER) == search->owner;
+    if (matches)
+        search->found = window;
+    return !matches;
+}
+
+// Only the test's own thread is searched: other test programs on the same
+// display open dialogs of the same captions.
+HWND WaitForDialog(const char* caption, HWND owner = nullptr)
+{
+    Search search = {caption, owner, nullptr};
+    WaitFor([&] {
+        EnumThreadWindows(ModalThread, Match, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+bool WaitUntilGone(HWND window)
+{
+    return WaitFor([&] { return !IsWindow(window); });
+}
+
+BOOL CALLBACK CancelDialog(HWND window, LPARAM)
+{
+    if (IsShownDialog(window))
+        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    return TRUE;
+}
+
+// Runs command here, where the library's dialog is modal, and script on a
+// helper thread. The script answers where it stopped, or "" when it ran to
+// its end; whatever it leaves open is cancelled, so no failure can hang.
+std::string RunBeside(const std::function<std::string()>& script, const std::function<void()>& command)
+{
+    ModalThread = GetCurrentThreadId();
+    std::atomic<bool> done{false};
+    std::string failure;
+    std::thread helper([&] {
+        failure = script();
+        // A script that stopped early has its dialogs cancelled at once.
+        for (;;) {
+            if (failure.empty() ? WaitFor([&] { return done.load(); }) : done.load())
+                break;
+            EnumThreadWindows(ModalThread, CancelDialog, 0);
+            Sleep(POLL_MS);
+        }
+    });
+    command();
+    done = true;
+    helper.join();
+    return failure;
+}
+
+void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+// For a click that opens or closes a modal dialog.
+void ClickLater(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+
+void Type(HWND dialog, int id, const char* text)
+{
+    SendDlgItemMessageA(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+int ListCount(HWND dialog, int id) { return static_cast<int>(SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0)); }
+
+std::string ListLine(HWND dialog, int id, int index)
+{
+    char line[512] = "";
+    if (SendDlgItemMessageA(dialog, id, LB_GETTEXTLEN, index, 0) >= static_cast<LRESULT>(sizeof line))
+        return "<too long>";
+    SendDlgItemMessageA(dialog, id, LB_GETTEXT, index, reinterpret_cast<LPARAM>(line));
+    return line;
+}
+
+void SelectLine(HWND dialog, int id, int index)
+{
+    HWND list = GetDlgItem(dialog, id);
+    SendMessageA(list, LB_SETCURSEL, index, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+HWND ShowPage(HWND sheet, int page)
+{
+    SendMessageA(sheet, PSM_SETCURSEL, page, 0);
+    return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+}
+
+// On the sheet: the wide layout switched on and the window background mixed
+// as PICKED in the system colour dialog. Answers "" or where it stopped.
+std::string ChangeLayoutAndBackground(HWND sheet)
+{
+    HWND general = ShowPage(sheet, PAGE_GENERAL);
+    if (IsChecked(general, IDC_OPT_ALT_LAYOUT))
+        return "the wide layout was already on";
+    Click(general, IDC_OPT_ALT_LAYOUT);
+    if (!IsChecked(general, IDC_OPT_ALT_LAYOUT))
+        return "the wide layout check box did not take the click";
+    HWND colours = ShowPage(sheet, PAGE_COLOURS);
+    ClickLater(colours, IDC_OPT_COLOR_BASE + CT_DIALOG_BACK);
+    HWND chooser = WaitForDialog(nullptr, sheet);
+    if (!chooser)
+        return "no colour dialog";
+    Type(chooser, COLOUR_RED, "0");
+    Type(chooser, COLOUR_GREEN, "128");
+    Type(chooser, COLOUR_BLUE, "255");
+    ClickLater(chooser, IDOK);
+    return WaitUntilGone(chooser) ? "" : "the colour dialog stayed open";
+}
+
+std::string FinishSheet(HWND sheet, int button)
+{
+    PostMessageA(sheet, PSM_PRESSBUTTON, button, 0);
+    return WaitUntilGone(sheet) ? "" : "the options sheet stayed open";
+}
+
+// The editor's caption for a day, e.g. "Events of Thursday, 24 December 2026".
+std::string EditorCaption(int year, int month, int day)
+{
+    static const char* const weekdays[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                           "Thursday", "Friday", "Saturday"};
+    static const char* const months[] = {"January", "February", "March", "April", "May", "June", "July",
+                                         "August", "September", "October", "November", "December"};
+    std::tm date{};
+    date.tm_year = year - 1900;
+    date.tm_mon = month;
+    date.tm_mday = day;
+    date.tm_hour = 12;
+    std::mktime(&date);
+    return std::string("Events of ") + weekdays[date.tm_wday] + ", " + std::to_string(day) + " " +
+           months[month] + " " + std::to_string(year);
+}
+
+int CountEvents(int month, int day, int year, const char* text)
+{
+    int found = 0;
+    RewindEvents(Events);
+    while (EventRecord* record = NextEvent(Events)) {
+        if (record->month == month && record->day == day && record->year == year && record->text &&
+            std::strcmp(record->text, text) == 0)
+            ++found;
+    }
+    return found;
+}
+
+bool Queued(HWND window, UINT message)
+{
+    MSG found;
+    return PeekMessageA(&found, window, message, message, PM_NOREMOVE) != 0;
+}
+
+class RealLibrary : public MainWindowTest {
+protected:
+    RECT ControlRect(int id) const
+    {
+        RECT rect = {};
+        GetWindowRect(Control(id), &rect);
+        MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    // A background pixel beside the month grid, where no control lies.
+    COLORREF BackgroundPixel() const
+    {
+        UpdateWindow(Window());
+        RECT grid = ControlRect(IDC_GRID_FRAME);
+        HDC dc = GetDC(Window());
+        COLORREF pixel = GetPixel(dc, grid.left - 3, (grid.top + grid.bottom) / 2);
+        ReleaseDC(Window(), dc);
+        return pixel;
+    }
+
+    bool ListBesideGrid() const
+    {
+        RECT list = ControlRect(IDC_EVENT_LIST);
+        RECT grid = ControlRect(IDC_GRID_FRAME);
+        return list.left >= grid.right && list.top < grid.bottom;
+    }
+
+    bool ListUnderGrid() const
+    {
+        RECT list = ControlRect(IDC_EVENT_LIST);
+        RECT grid = ControlRect(IDC_GRID_FRAME);
+        return list.top >= grid.bottom;
+    }
+};
+
+TEST_F(RealLibrary, OptionsSwitchTheLayoutAndTheBackgroundAndSaveThem)
+{
+    Start(PROFILE);
+    ASSERT_TRUE(ListUnderGrid());
+    ASSERT_EQ(BackgroundPixel(), STANDARD_DIALOG_BACK);
+    HWND before = Window();
+
+    std::string failure = RunBeside(
+        [] {
+            HWND sheet = WaitForDialog("Daymark Options");
+            if (!sheet)
+                return std::string("no options sheet");
+            std::string stopped = ChangeLayoutAndBackground(sheet);
+            return stopped.empty() ? FinishSheet(sheet, PSBTN_OK) : stopped;
+        },
+        [&] { SendMessageA(before, WM_COMMAND, IDM_OPTIONS, 0); });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr) << "freed after the call";
+    EXPECT_EQ(GeneralSettings.AltLayout, 1);
+    EXPECT_EQ(ColorTable[CT_DIALOG_BACK], PICKED);
+    EXPECT_EQ(AppState.dirty, 0) << "saved at once";
+    std::string saved = ProfileText();
+    EXPECT_NE(saved.find("AltLayout=1"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("DialogBack=ff8000"), std::string::npos) << saved;
+
+    // The loop makes the window again in the wide layout.
+    EXPECT_TRUE(Queued(before, MSG_RECREATE_WINDOW));
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_FALSE(IsWindow(before));
+    EXPECT_TRUE(ListBesideGrid());
+    EXPECT_EQ(BackgroundPixel(), PICKED);
+}
+
+TEST_F(RealLibrary, OptionsCancelledChangeNothing)
+{
+    Start(PROFILE);
+    const std::string profileBefore = ProfileText();
+    const GeneralSettingsRecord general = GeneralSettings;
+    ColorRef colours[COLOR_SLOT_COUNT];
+    ColorRef customs[CUSTOM_COLOR_COUNT];
+    std::memcpy(colours, ColorTable, sizeof colours);
+    std::memcpy(customs, CustomColors, sizeof customs);
+    HWND before = Window();
+
+    std::string failure = RunBeside(
+        [] {
+            HWND sheet = WaitForDialog("Daymark Options");
+            if (!sheet)
+                return std::string("no options sheet");
+            std::string stopped = ChangeLayoutAndBackground(sheet);
+            return stopped.empty() ? FinishSheet(sheet, PSBTN_CANCEL) : stopped;
+        },
+        [&] { SendMessageA(before, WM_COMMAND, IDM_OPTIONS, 0); });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(std::memcmp(&GeneralSettings, &general, sizeof general), 0);
+    EXPECT_EQ(std::memcmp(ColorTable, colours, sizeof colours), 0);
+    EXPECT_EQ(std::memcmp(CustomColors, customs, sizeof customs), 0);
+    EXPECT_EQ(AppState.dirty, 0);
+    EXPECT_EQ(ProfileText(), profileBefore);
+    EXPECT_FALSE(Queued(before, MSG_RECREATE_WINDOW));
+    Pump();
+    EXPECT_EQ(Window(), before);
+    EXPECT_TRUE(ListUnderGrid());
+    EXPECT_EQ(BackgroundPixel(), STANDARD_DIALOG_BACK);
+}
+
+TEST_F(RealLibrary, EditorAddsAnEventAndDeletesItAgain)
+{
+    Start(PROFILE);
+    const int day = 24;  // after the fixture's today, 21 December 2026
+    const int k = MonthGrid.firstColumn + day;
+    ASSERT_EQ(DayCells[k] & CELL_DAY_MASK, day);
+    ASSERT_EQ(DayCells[k] & CELL_HAS_EVENT, 0);
+    const std::string caption = EditorCaption(2026, 11, day);
+    auto clickDay = [&] { SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0); };
+
+    std::string failure = RunBeside(
+        [&] {
+            HWND editor = WaitForDialog(caption.c_str());
+            if (!editor)
+                return std::string("no editor captioned ") + caption;
+            if (ListCount(editor, IDC_EVENT_ITEMS) != 0)
+                return std::string("the day already listed events");
+            Type(editor, IDC_EVENT_TEXT, "Concert");
+            Click(editor, IDC_EVENT_ADD);
+            if (ListCount(editor, IDC_EVENT_ITEMS) != 1)
+                return std::string("Add listed nothing");
+            ClickLater(editor, IDOK);
+            return WaitUntilGone(editor) ? std::string() : std::string("the editor stayed open");
+        },
+        clickDay);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(CountEvents(11, day, 2026, "Concert"), 1);
+    EXPECT_EQ(Events->count, 1);
+    EXPECT_EQ(AppState.dirty, 0) << "saved at once";
+    EXPECT_NE(ProfileText().find("Item0=12/24/2026 Concert"), std::string::npos) << ProfileText();
+    EXPECT_EQ(DayCells[k] & CELL_HAS_EVENT, CELL_HAS_EVENT);
+
+    std::string listed;
+    failure = RunBeside(
+        [&] {
+            HWND editor = WaitForDialog(caption.c_str());
+            if (!editor)
+                return std::string("no editor the second time");
+            if (ListCount(editor, IDC_EVENT_ITEMS) != 1)
+                return std::string("the editor does not list the one event");
+            listed = ListLine(editor, IDC_EVENT_ITEMS, 0);
+            SelectLine(editor, IDC_EVENT_ITEMS, 0);
+            Click(editor, IDC_EVENT_DELETE);
+            if (ListCount(editor, IDC_EVENT_ITEMS) != 0)
+                return std::string("Delete left the event listed");
+            ClickLater(editor, IDOK);
+            return WaitUntilGone(editor) ? std::string() : std::string("the editor stayed open");
+        },
+        clickDay);
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(listed, "Concert");
+    EXPECT_EQ(CountEvents(11, day, 2026, "Concert"), 0);
+    EXPECT_EQ(Events->count, 0);
+    EXPECT_EQ(ProfileText().find("Item0="), std::string::npos) << ProfileText();
+    EXPECT_EQ(DayCells[k] & CELL_HAS_EVENT, 0);
+    EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr);
+}
+
+TEST_F(RealLibrary, AboutBoxOpensOverTheWindowAndClosesWithOk)
+{
+    Start(PROFILE);
+    HWND owner = nullptr;
+    std::string failure = RunBeside(
+        [&] {
+            HWND about = WaitForDialog("About Daymark");
+            if (!about)
+                return std::string("no about box");
+            owner = GetWindow(about, GW_OWNER);
+            ClickLater(about, IDOK);
+            return WaitUntilGone(about) ? std::string() : std::string("the about box stayed open");
+        },
+        [&] { SendMessageA(Window(), WM_COMMAND, IDM_ABOUT, 0); });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(owner, Window());
+    EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr);
+
+    // The window takes commands again.
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(Window()));
+    int month = DisplayedDate.month;
+    SendMessageA(Window(), WM_COMMAND, IDC_NEXT_MONTH, 0);
+    EXPECT_EQ(DisplayedDate.month, (month + 1) % 12);
+    EXPECT_FALSE(Pump());
+}
+
+}  // namespace
