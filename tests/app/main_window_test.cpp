@@ -7,6 +7,7 @@
 #include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "view/background_bitmap.h"
 
 namespace {
 
@@ -111,6 +112,22 @@ TEST_F(MainWindow_, TabCyclesThroughTheButtons)
         SendMessageA(Window(), WM_CHAR, 9, 0);
         EXPECT_EQ(GetFocus(), Control(step.to)) << step.from;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ShippedBackgroundBitmapIsReadAndKept)
+{
+    std::string wood = std::string(DAYMARK_SOURCE_DIR) + "/resources/defaults/wood.bmp";
+    for (char& c : wood) {
+        if (c == '/')
+            c = '\\';
+    }
+    Start("[General]\r\nUseBitmap=1\r\nBitmap=Z:" + wood + "\r\n");
+    EXPECT_EQ(GeneralSettings.UseBitmap, 1);
+    EXPECT_TRUE(BackgroundBitmapHeld());
 }
 
 }  // namespace
