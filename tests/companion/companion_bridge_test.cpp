@@ -198,6 +198,15 @@ TEST_F(Bridge, TimeOutDuringADialogWaitsForItToReturn)
     EXPECT_EQ(Window(), nullptr);
 }
 
+TEST_F(Bridge, ACallFromWithinAnOpenDialogLeavesTheLibraryFreed)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    Fake.nestedCommand = IDM_ABOUT;
+    SendMessageA(Window(), WM_COMMAND, IDM_ABOUT, 0);
+    EXPECT_EQ(Fake.calls, 2);
+    EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr) << "freed as often as it was loaded";
+}
+
 TEST_F(Bridge, MissingOrIncompleteLibraryIsReportedAndTheProgramGoesOn)
 {
     Start("[General]\r\nUseTray=0\r\n");
