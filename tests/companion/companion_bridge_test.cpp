@@ -207,6 +207,17 @@ TEST_F(Bridge, ACallFromWithinAnOpenDialogLeavesTheLibraryFreed)
     EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr) << "freed as often as it was loaded";
 }
 
+TEST_F(Bridge, ExitChosenDuringADialogIsNotTurnedIntoALaterClose)
+{
+    CountdownSeconds = 1;
+    CountdownActive = 1;
+    Start("[General]\r\nUseTray=0\r\nMinOnClose=1\r\n");
+    Fake.nestedCommand = IDM_EXIT;
+    Fake.timerTicks = 1;  // the time-out's Close comes after the Exit
+    SendMessageA(Window(), WM_COMMAND, IDM_ABOUT, 0);
+    EXPECT_TRUE(Pump()) << "Exit ends the program whatever MinOnClose says";
+}
+
 TEST_F(Bridge, MissingOrIncompleteLibraryIsReportedAndTheProgramGoesOn)
 {
     Start("[General]\r\nUseTray=0\r\n");
