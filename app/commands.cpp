@@ -64,7 +64,9 @@ LRESULT CloseCommand(HWND window)
     // Ending or hiding the window under an open companion dialog would pull
     // the window and the events from under it.
     if (CompanionCallActive) {
-        PendingCommand = IDC_CLOSE;
+        // An Exit already waiting ends the program; Close must not soften it.
+        if (PendingCommand != IDM_EXIT)
+            PendingCommand = IDC_CLOSE;
         return 0;
     }
     PlaySoundSlot(SOUND_CLOSE);

@@ -87,6 +87,11 @@ LRESULT OnDestroy(HWND window)
     WhitePen = nullptr;
     BlackPen = nullptr;
     DeleteWindowFonts();
+    // A menu bar taken off with the title is no longer the window's, so the
+    // window's destruction would leave it behind.
+    if (TitleHidden && SavedMenu && GetMenu(window) != SavedMenu)
+        DestroyMenu(SavedMenu);
+    SavedMenu = nullptr;
 
     if (!Recreating) {
         ReleaseBackgroundBitmap();

@@ -16,6 +16,10 @@ int CompanionCallActive;
 int PendingCommand;
 
 static HMODULE CompanionLibrary;
+// A call made from within another call's dialog (the tray menu still
+// reaches the disabled window) loads the library again; it is freed as
+// often as it was loaded.
+static int CompanionLoads;
 
 
 bool CompanionLibraryPath(char* path, size_t size)
@@ -26,20 +30,24 @@ bool CompanionLibraryPath(char* path, size_t size)
 FARPROC CompanionEntry(HWND owner, const char* name)
 {
     if (!name) {
-        if (CompanionLibrary)
+        if (CompanionLoads > 0) {
             FreeLibrary(CompanionLibrary);
-        CompanionLibrary = nullptr;
+            if (--CompanionLoads == 0)
+                CompanionLibrary = nullptr;
+        }
         return nullptr;
     }
     // By full path: a file of that name in the current folder must not run
     // as part of the program.
     char path[MAX_PATH + 16];
-    CompanionLibrary = CompanionLibraryPath(path, sizeof path) ? LoadLibraryA(path) : nullptr;
-    if (!CompanionLibrary) {
+    HMODULE library = CompanionLibraryPath(path, sizeof path) ? LoadLibraryA(path) : nullptr;
+    if (!library) {
         MessageBoxA(owner, "Error loading DAYMARK.DLL", "Daymark", MB_ICONERROR);
         return nullptr;
     }
-    FARPROC entry = GetProcAddress(CompanionLibrary, name);
+    CompanionLibrary = library;
+    ++CompanionLoads;
+    FARPROC entry = GetProcAddress(library, name);
     if (!entry) {
         MessageBoxA(owner, "Error accessing DAYMARK.DLL", "Daymark", MB_ICONERROR);
         CompanionEntry(owner, nullptr);

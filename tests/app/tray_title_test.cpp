@@ -43,6 +43,18 @@ TEST_F(TrayAndTitle, HiddenTitleStartsShorterAndADoubleClickShowsIt)
     EXPECT_EQ(Height(WindowRect()), fullHeight - bars);
 }
 
+TEST_F(TrayAndTitle, AHiddenMenuBarGoesWithItsWindow)
+{
+    Start("[General]\r\nHideTitle=1\r\n");
+    HMENU menu = SavedMenu;
+    ASSERT_TRUE(IsMenu(menu));
+    ASSERT_EQ(GetMenu(Window()), nullptr);
+    GeneralSettings.AltLayout = 1;
+    ASSERT_TRUE(CreateMainWindow(SW_RESTORE));
+    EXPECT_NE(SavedMenu, menu);
+    EXPECT_FALSE(IsMenu(menu)) << "the old window's detached menu bar is left behind";
+}
+
 TEST_F(TrayAndTitle, DraggingOnlyWhileTheTitleIsHidden)
 {
     const struct { const char* hide; int moved; } cases[] = {{"0", 0}, {"1", 1}};

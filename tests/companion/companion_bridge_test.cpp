@@ -198,6 +198,26 @@ TEST_F(Bridge, TimeOutDuringADialogWaitsForItToReturn)
     EXPECT_EQ(Window(), nullptr);
 }
 
+TEST_F(Bridge, ACallFromWithinAnOpenDialogLeavesTheLibraryFreed)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    Fake.nestedCommand = IDM_ABOUT;
+    SendMessageA(Window(), WM_COMMAND, IDM_ABOUT, 0);
+    EXPECT_EQ(Fake.calls, 2);
+    EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr) << "freed as often as it was loaded";
+}
+
+TEST_F(Bridge, ExitChosenDuringADialogIsNotTurnedIntoALaterClose)
+{
+    CountdownSeconds = 1;
+    CountdownActive = 1;
+    Start("[General]\r\nUseTray=0\r\nMinOnClose=1\r\n");
+    Fake.nestedCommand = IDM_EXIT;
+    Fake.timerTicks = 1;  // the time-out's Close comes after the Exit
+    SendMessageA(Window(), WM_COMMAND, IDM_ABOUT, 0);
+    EXPECT_TRUE(Pump()) << "Exit ends the program whatever MinOnClose says";
+}
+
 TEST_F(Bridge, MissingOrIncompleteLibraryIsReportedAndTheProgramGoesOn)
 {
     Start("[General]\r\nUseTray=0\r\n");

@@ -61,6 +61,10 @@ extern "C" void WINAPI DMShowAboutBox(HWND owner, BOOL ctl3dActive)
         return;
     record->owner = owner;
     record->ctl3d = ctl3dActive;
+    if (int command = record->nestedCommand) {
+        record->nestedCommand = 0;
+        SendMessageA(owner, WM_COMMAND, command, 0);
+    }
     // Stays "open" for a while, with its own message loop, as a dialog does.
     for (int tick = 0; tick < record->timerTicks; ++tick) {
         SendMessageA(owner, WM_TIMER, 1, 0);
