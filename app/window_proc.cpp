@@ -132,7 +132,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDBLCLK: return OnLeftButtonDoubleClick(window);
     case WM_QUERYNEWPALETTE:
     case WM_PALETTECHANGED:
-        InvalidateRect(window, nullptr, TRUE);
+        return OnPaletteMessage(window, message, wParam, lParam);
+    case WM_CAPTURECHANGED:
+        // A drag ends when another window takes the mouse.
+        Dragging = 0;
         break;
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
     case MSG_SHOW_INSTANCE: return OnShowInstance(window);

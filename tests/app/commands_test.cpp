@@ -129,14 +129,32 @@ TEST_F(Commands, TimeOutCountsDownThenClosesAndWatchesTheDate)
 {
     CountdownSeconds = 3;
     CountdownActive = 3;
-    Start("[General]\r\nUseTray=0\r\n");
+    Start("[General]\r\nUseTray=0\r\nMinOnClose=0\r\n");
     SendMessageA(Window(), WM_TIMER, 1, 0);
     SendMessageA(Window(), WM_TIMER, 1, 0);
     EXPECT_EQ(CountdownSeconds, 1);
     EXPECT_FALSE(Pump());
+    // No date watch while the time-out runs.
+    SetClock(2026, 11, 22);
     SendMessageA(Window(), WM_TIMER, 1, 0);
     EXPECT_EQ(CountdownActive, 0);
+    EXPECT_EQ(Today.day, 21);
     EXPECT_TRUE(Pump()) << "the Close command ends the program";
+}
+
+TEST_F(Commands, AfterTheTimeOutTheTimerWatchesTheDate)
+{
+    CountdownSeconds = 1;
+    CountdownActive = 1;
+    Start("[General]\r\nMinOnClose=1\r\nPopupAt12=0\r\n");  // Close only minimises
+    SendMessageA(Window(), WM_TIMER, 1, 0);
+    Pump();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(IsIconic(Window()));
+    SetClock(2026, 11, 22);
+    SendMessageA(Window(), WM_TIMER, 1, 0);
+    EXPECT_EQ(Today.day, 22);
+    EXPECT_EQ(CountdownSeconds, 0);
 }
 
 TEST_F(Commands, MidnightRefreshesAndRestoresByPopupSetting)

@@ -155,3 +155,21 @@ TEST_F(TrayAndTitle, WithoutATrayNoIconAndCloseNeverHides)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrayAndTitle, ADragEndsWhenTheMouseIsTakenAway)
+{
+    Start("[General]\r\nHideTitle=1\r\nPosition=100 100\r\n");
+    RECT before = WindowRect();
+    SetCursorPos(before.left + 20, before.top + 20);
+    SendMessageA(Window(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ASSERT_EQ(Dragging, 1);
+    ReleaseCapture();  // as when another window takes the mouse
+    EXPECT_EQ(Dragging, 0);
+    SetCursorPos(before.left + 60, before.top + 60);
+    SendMessageA(Window(), WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(WindowRect().left, before.left);
+}
+
+}  // namespace
