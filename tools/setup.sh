@@ -23,5 +23,5 @@ case "$need" in
     *:i386*) dpkg --print-foreign-architectures | grep -qx i386 || $as_root dpkg --add-architecture i386 ;;
 esac
 $as_root apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq --no-install-recommends $need >/dev/null
+DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq $need >/dev/null
 echo "setup: done"
