@@ -160,8 +160,13 @@ bool ReadInput(HWND dialog, std::string& text, bool& yearly)
             blank = false;
     }
     if (blank) {
+        // The field takes the focus before the box as well: the dialog gives
+        // the focus back to where it was when the box took it, and under
+        // some window systems only after the box has returned.
+        WPARAM field = reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_EVENT_TEXT));
+        SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
         ShowMessage(dialog, IDS_TEXT_MISSING, MB_ICONEXCLAMATION);
-        SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_EVENT_TEXT)), TRUE);
+        SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
         return false;
     }
     text = buffer;

@@ -61,8 +61,12 @@ void RefuseField(HWND page, int control, const char* message)
 {
     char caption[TEXT_SIZE];
     LoadOptionsText(IDS_OPT_MESSAGE_CAPTION, caption, sizeof caption);
-    MessageBoxA(GetParent(page), message, caption, MB_OK | MB_ICONSTOP);
+    // The focus moves to the field before the box too: the sheet gives the
+    // focus back to where it was when the box took it, and under some
+    // window systems it does so only after the box has returned.
     HWND field = GetDlgItem(page, control);
+    SetFocus(field);
+    MessageBoxA(GetParent(page), message, caption, MB_OK | MB_ICONSTOP);
     SetFocus(field);
     SendMessageA(field, EM_SETSEL, 0, -1);
 }
