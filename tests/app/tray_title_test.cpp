@@ -173,3 +173,25 @@ TEST_F(TrayAndTitle, ADragEndsWhenTheMouseIsTakenAway)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrayAndTitle, OnWin32sTheLineUnderTheMenuTakesTheMenuColour)
+{
+    IsWin32s = 1;
+    Start("[General]\r\nHideTitle=0\r\n");
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+    RECT frame = WindowRect();
+    int width = frame.right - frame.left;
+    int bottom = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYMENU) + 1;
+    int left = GetSystemMetrics(SM_CXDLGFRAME) + 1;
+    HDC dc = GetWindowDC(Window());
+    COLORREF menu = GetSysColor(COLOR_MENU);
+    // The band two pixels high under the menu bar, across the window.
+    const POINT painted[] = {{left, bottom - 2}, {width / 2, bottom - 1}, {width - left - 1, bottom - 1}};
+    for (const POINT& p : painted)
+        EXPECT_EQ(GetPixel(dc, p.x, p.y), menu) << p.x << "," << p.y;
+    ReleaseDC(Window(), dc);
+}
+
+}  // namespace
