@@ -195,3 +195,86 @@ TEST_F(TrayAndTitle, OnWin32sTheLineUnderTheMenuTakesTheMenuColour)
 }
 
 }  // namespace
+
+namespace {
+
+struct MenuScript {
+    HWND owner;
+    HWND previousMenu;         // a menu window of an earlier round, perhaps not yet gone
+    std::vector<WPARAM> keys;  // pressed once the menu is open
+    UINT restoreState = 0xFFFFFFFF;
+};
+
+struct MenuSearch {
+    HWND skip;
+    HWND found;
+};
+
+BOOL CALLBACK FindNewMenuWindow(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<MenuSearch*>(parameter);
+    char name[16] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (window != search->skip && lstrcmpA(name, "#32768") == 0 && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Waits for the pop-up menu, notes the state of "Restore" and presses the keys.
+DWORD WINAPI WorkTheMenu(void* parameter)
+{
+    auto* script = static_cast<MenuScript*>(parameter);
+    for (int tries = 0; tries < 200; ++tries) {
+        MenuSearch search = {script->previousMenu, nullptr};
+        EnumWindows(FindNewMenuWindow, reinterpret_cast<LPARAM>(&search));
+        HWND menuWindow = search.found;
+        if (menuWindow) {
+            script->previousMenu = menuWindow;
+            HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+            script->restoreState = GetMenuState(menu, IDM_TRAY_RESTORE, MF_BYCOMMAND);
+            for (WPARAM key : script->keys) {
+                PostMessageA(script->owner, WM_KEYDOWN, key, 0);
+                PostMessageA(script->owner, WM_KEYUP, key, 0);
+            }
+            return 0;
+        }
+        Sleep(50);
+    }
+    return 0;
+}
+
+HWND LastMenuWindow;
+
+void RightClickTheIcon(HWND window, MenuScript& script)
+{
+    script.owner = window;
+    script.previousMenu = LastMenuWindow;
+    HANDLE helper = CreateThread(nullptr, 0, WorkTheMenu, &script, 0, nullptr);
+    SendMessageA(window, MSG_TRAY_CALLBACK, 0x7F05, WM_RBUTTONUP);
+    WaitForSingleObject(helper, 20000);
+    CloseHandle(helper);
+    LastMenuWindow = script.previousMenu;
+}
+
+TEST_F(TrayAndTitle, TrayMenuGreysRestoreWhileShownAndExitEnds)
+{
+    IsWindows95 = 1;
+    Start("[General]\r\nUseTray=1\r\nMinOnClose=1\r\n");
+
+    MenuScript dismiss;
+    dismiss.keys = {VK_ESCAPE};
+    RightClickTheIcon(Window(), dismiss);
+    EXPECT_NE(dismiss.restoreState & MF_GRAYED, 0u) << "Restore is greyed while the window shows";
+    EXPECT_NE(Window(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(Window()));
+
+    MenuScript exit;
+    exit.keys = {VK_UP, VK_RETURN};  // the last item
+    RightClickTheIcon(Window(), exit);
+    EXPECT_TRUE(Pump());
+    EXPECT_EQ(Window(), nullptr) << "Exit ends the program whatever MinOnClose says";
+}
+
+}  // namespace
