@@ -4,6 +4,7 @@
 #include <cstring>
 #include "dll/options_dialog.h"
 #include "dll/options_ids.h"
+#include "settings/setting_text.h"
 #include "settings/settings.h"
 
 namespace {
@@ -25,29 +26,16 @@ void RefuseLongPath(HWND page, int control)
 
 bool ParseBoundedNumber(const char* text, int32_t low, int32_t high, int32_t* value)
 {
-    while (IsBlank(*text))
-        ++text;
-    bool negative = *text == '-';
-    if (*text == '-' || *text == '+')
-        ++text;
-    if (*text < '0' || *text > '9')
+    int32_t number = 0;
+    const char* rest = ScanDecimal(text, &number);
+    if (!rest)
         return false;
-    int64_t number = 0;
-    while (*text >= '0' && *text <= '9') {
-        number = number * 10 + (*text - '0');
-        if (number > INT32_MAX)  // far out of any bound; stop before it can overflow
-            return false;
-        ++text;
-    }
-    while (IsBlank(*text))
-        ++text;
-    if (*text != '\0')
+    while (IsBlank(*rest))
+        ++rest;
+    // A number far out of range is clamped by the scan, so the bounds refuse it.
+    if (*rest != '\0' || number < low || number > high)
         return false;
-    if (negative)
-        number = -number;
-    if (number < low || number > high)
-        return false;
-    *value = static_cast<int32_t>(number);
+    *value = number;
     return true;
 }
 

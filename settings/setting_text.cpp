@@ -20,8 +20,8 @@ int HexDigit(char c)
     return -1;
 }
 
-// Reads one decimal number at text; returns the first character after it,
-// or null when there is none.
+}  // namespace
+
 const char* ScanDecimal(const char* text, int32_t* target)
 {
     while (IsBlank(*text))
@@ -45,8 +45,6 @@ const char* ScanDecimal(const char* text, int32_t* target)
     *target = static_cast<int32_t>(value);
     return text;
 }
-
-}  // namespace
 
 bool ReadDecimal(const char* text, int32_t* target)
 {

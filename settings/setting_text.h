@@ -9,6 +9,8 @@
 // "%d": optional blanks and sign, then digits. False and the target left as
 // it was when no number is found; a number out of range is clamped.
 bool ReadDecimal(const char* text, int32_t* target);
+// The same, answering the text after the number, or null when there is none.
+const char* ScanDecimal(const char* text, int32_t* target);
 
 // "%x": optional blanks, sign and "0x", then hex digits. False and the target
 // left as it was when no number is found; more than 32 bits clamp.
