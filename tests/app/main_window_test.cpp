@@ -1,4 +1,5 @@
 #include "tests/app/app_fixture.h"
+#include "tests/app/process_helpers.h"
 #include "app/app_globals.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
@@ -120,12 +121,8 @@ namespace {
 
 TEST_F(MainWindowTest, ShippedBackgroundBitmapIsReadAndKept)
 {
-    std::string wood = std::string(DAYMARK_SOURCE_DIR) + "/resources/defaults/wood.bmp";
-    for (char& c : wood) {
-        if (c == '/')
-            c = '\\';
-    }
-    Start("[General]\r\nUseBitmap=1\r\nBitmap=Z:" + wood + "\r\n");
+    std::string wood = WinePath(std::string(DAYMARK_SOURCE_DIR) + "/resources/defaults/wood.bmp");
+    Start("[General]\r\nUseBitmap=1\r\nBitmap=" + wood + "\r\n");
     EXPECT_EQ(GeneralSettings.UseBitmap, 1);
     EXPECT_TRUE(BackgroundBitmapHeld());
 }
