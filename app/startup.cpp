@@ -12,6 +12,7 @@
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"
+#include "settings/profile_file.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
 #include "view/event_list.h"
@@ -137,6 +138,7 @@ int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
     }
 
     ComputeToday();
+    RestoreMissingProfile(ProfilePath);
     if (!LoadSettings()) {
         ShowStopBox(nullptr, "Error: could not initialize!", true);
         ReleaseOptionalLibraries();

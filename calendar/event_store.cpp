@@ -7,11 +7,14 @@
 
 EventList* Events = nullptr;
 
-int32_t ReadNumberAt(const char* line, size_t column)
+// Reads the number at a column as atoi would and tells where it ended.
+static int32_t ScanNumberAt(const char* line, size_t column, size_t* end)
 {
     size_t length = std::strlen(line);
-    if (column >= length)
+    if (column >= length) {
+        *end = length;
         return 0;
+    }
     const char* p = line + column;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
@@ -27,7 +30,14 @@ int32_t ReadNumberAt(const char* line, size_t column)
     }
     if (value > INT32_MAX)
         value = INT32_MAX;
+    *end = static_cast<size_t>(p - line);
     return static_cast<int32_t>(negative ? -value : value);
+}
+
+int32_t ReadNumberAt(const char* line, size_t column)
+{
+    size_t end;
+    return ScanNumberAt(line, column, &end);
 }
 
 bool ParseEventLine(EventRecord* record, const char* line)
@@ -36,11 +46,18 @@ bool ParseEventLine(EventRecord* record, const char* line)
     record->prev = nullptr;
     record->month = ReadNumberAt(line, 0) - 1;
     record->day = ReadNumberAt(line, 3);
-    record->year = ReadNumberAt(line, 6);
+    size_t yearEnd;
+    record->year = ScanNumberAt(line, 6, &yearEnd);
 
-    // A line too short for a text column reads as an empty text.
+    // The text follows the blank after a four-digit year. A year written
+    // longer by hand keeps its text after its own blank, so that saving the
+    // line gives it back unchanged instead of moving digits into the text.
     size_t length = std::strlen(line);
-    const char* text = length > EVENT_TEXT_COLUMN ? line + EVENT_TEXT_COLUMN : "";
+    size_t textColumn = EVENT_TEXT_COLUMN;
+    if (yearEnd > EVENT_TEXT_COLUMN - 1)
+        textColumn = yearEnd + 1;
+    // A line too short for a text column reads as an empty text.
+    const char* text = length > textColumn ? line + textColumn : "";
     size_t size = std::strlen(text) + 1;
     record->text = static_cast<char*>(std::malloc(size));
     if (!record->text)

@@ -1,0 +1,144 @@
+#include "settings/profile_tables.h"
+#include <cstdio>
+#include <cstring>
+#include "settings/profile_keys.h"
+#include "settings/setting_text.h"
+
+namespace {
+
+void ReadValue(ProfileDocument* document, const char* section, const char* key, const char* fallback,
+               char* buffer)
+{
+    ReadProfileString(document, section, key, fallback, buffer, VALUE_LIMIT);
+}
+
+void CustomColorKey(char* buffer, size_t size, int index)
+{
+    std::snprintf(buffer, size, "Color%d", index);
+}
+
+void ReadGeneral(ProfileDocument* document)
+{
+    char value[VALUE_BUFFER_SIZE];
+    ReadValue(document, GENERAL_SECTION, "Position", "-1 0", value);
+    ReadPosition(value, &WindowPos);
+    ReadValue(document, GENERAL_SECTION, "BitMap", "wood.bmp", BitmapPath);
+    for (const GeneralKey& entry : GENERAL_KEYS) {
+        ReadValue(document, GENERAL_SECTION, entry.key, entry.fallback, value);
+        ReadDecimal(value, &(GeneralSettings.*entry.field));
+    }
+}
+
+void ReadColors(ProfileDocument* document)
+{
+    char key[VALUE_BUFFER_SIZE];
+    char value[VALUE_BUFFER_SIZE];
+    for (int n = 0; n < CUSTOM_COLOR_COUNT; ++n) {
+        CustomColorKey(key, sizeof key, n);
+        ReadValue(document, CUSTOM_COLORS_SECTION, key, "000000", value);
+        ReadHex(value, &CustomColors[n]);
+    }
+    for (int n = 0; n < COLOR_SLOT_COUNT; ++n) {
+        ReadValue(document, COLORS_SECTION, COLOR_KEYS[n].key, COLOR_KEYS[n].fallback, value);
+        ReadHex(value, &ColorTable[n]);
+    }
+}
+
+void ReadFontsAndSounds(ProfileDocument* document)
+{
+    char value[VALUE_BUFFER_SIZE];
+    for (int n = 0; n < FONT_SLOT_COUNT; ++n) {
+        ReadValue(document, FONTS_SECTION, FONT_KEYS[n].key, FONT_KEYS[n].fallback, value);
+        ParseFont(value, &FontTable[n]);
+    }
+    for (int n = 0; n < SOUND_SLOT_COUNT; ++n)
+        ReadValue(document, SOUNDS_SECTION, SOUND_KEYS[n].key, SOUND_KEYS[n].fallback, SoundTable[n]);
+}
+
+// A key replaced where it stands keeps its spelling, so a key read as
+// "BitMap" (or written by hand in any case) would keep that spelling. Such
+// an entry is removed first so that the value is written as "Bitmap"; an
+// entry already spelled so is replaced where it stands.
+bool RespellBitmapKey(ProfileDocument* document)
+{
+    int section = FindSection(document, GENERAL_SECTION);
+    if (section == NO_SECTION)
+        return true;
+    const ProfileSection& general = document->sections[section];
+    for (uint32_t i = 0; i < general.count; ++i) {
+        const ProfileEntry& entry = general.entries[i];
+        const char* name = entry.text + entry.nameOffset;
+        if (entry.kind == ENTRY_KEY && SameName(name, entry.nameLength, "Bitmap", 6) &&
+            std::memcmp(name, "Bitmap", 6) != 0) {
+            DeleteProfileKey(document, GENERAL_SECTION, "Bitmap");
+            return true;
+        }
+    }
+    return true;
+}
+
+bool PutGeneral(ProfileDocument* document)
+{
+    bool ok = true;
+    char value[VALUE_BUFFER_SIZE];
+    std::snprintf(value, sizeof value, "%d %d", static_cast<int>(WindowPos.x), static_cast<int>(WindowPos.y));
+    ok &= WriteProfileString(document, GENERAL_SECTION, "Position", value);
+    // The table may have been filled by the options dialog without a terminator.
+    std::snprintf(value, sizeof value, "%.*s", static_cast<int>(sizeof BitmapPath - 1), BitmapPath);
+    ok &= RespellBitmapKey(document);
+    ok &= WriteProfileString(document, GENERAL_SECTION, "Bitmap", value);
+    for (const GeneralKey& entry : GENERAL_KEYS) {
+        std::snprintf(value, sizeof value, "%d", static_cast<int>(GeneralSettings.*entry.field));
+        ok &= WriteProfileString(document, GENERAL_SECTION, entry.key, value);
+    }
+    return ok;
+}
+
+bool PutColors(ProfileDocument* document)
+{
+    bool ok = true;
+    char key[VALUE_BUFFER_SIZE];
+    char value[VALUE_BUFFER_SIZE];
+    for (int n = 0; n < CUSTOM_COLOR_COUNT; ++n) {
+        CustomColorKey(key, sizeof key, n);
+        std::snprintf(value, sizeof value, "%06x", static_cast<unsigned>(CustomColors[n]));
+        ok &= WriteProfileString(document, CUSTOM_COLORS_SECTION, key, value);
+    }
+    for (int n = 0; n < COLOR_SLOT_COUNT; ++n) {
+        std::snprintf(value, sizeof value, "%06x", static_cast<unsigned>(ColorTable[n]));
+        ok &= WriteProfileString(document, COLORS_SECTION, COLOR_KEYS[n].key, value);
+    }
+    return ok;
+}
+
+bool PutFontsAndSounds(ProfileDocument* document)
+{
+    bool ok = true;
+    char value[VALUE_BUFFER_SIZE];
+    for (int n = 0; n < FONT_SLOT_COUNT; ++n) {
+        FormatFont(value, sizeof value, &FontTable[n]);
+        ok &= WriteProfileString(document, FONTS_SECTION, FONT_KEYS[n].key, value);
+    }
+    for (int n = 0; n < SOUND_SLOT_COUNT; ++n) {
+        std::snprintf(value, sizeof value, "%.*s", static_cast<int>(PATH_FIELD_SIZE - 1), SoundTable[n]);
+        ok &= WriteProfileString(document, SOUNDS_SECTION, SOUND_KEYS[n].key, value);
+    }
+    return ok;
+}
+
+}  // namespace
+
+void ReadSettingsTables(ProfileDocument* document)
+{
+    ReadGeneral(document);
+    ReadColors(document);
+    ReadFontsAndSounds(document);
+}
+
+bool PutSettingsTables(ProfileDocument* document)
+{
+    bool ok = PutGeneral(document);
+    ok &= PutColors(document);
+    ok &= PutFontsAndSounds(document);
+    return ok;
+}
