@@ -95,8 +95,41 @@ bool ReadEventsSection(ProfileDocument* document, EventList* list)
     return ok;
 }
 
+// A second [Events] section, which the system's reader never sees, takes
+// the writes once the first is gone: the keys go into it one by one, as
+// the system's writer puts them, so that the file reads the same.
+static bool PutEventsKeyByKey(ProfileDocument* document, int oldSection, EventLinesSource* source)
+{
+    char name[VALUE_BUFFER_SIZE];
+    bool ok = true;
+    for (uint32_t i = 0; i < document->sections[oldSection].count; ++i) {
+        const ProfileEntry entry = document->sections[oldSection].entries[i];
+        if (entry.kind != ENTRY_KEY || ItemKeyNumber(entry.text + entry.nameOffset, entry.nameLength) >= 0)
+            continue;
+        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(entry.nameLength), entry.text + entry.nameOffset);
+        // Of keys with one name only the first was ever read.
+        if (FindKey(document, oldSection, name) != static_cast<int>(i))
+            continue;
+        ProfileText value = {};
+        ok &= AppendText(&value, entry.text + entry.valueOffset, entry.hasValue ? entry.valueLength : 0);
+        ok &= ok && WriteProfileString(document, EVENTS_SECTION, name, value.data);
+        FreeText(&value);
+    }
+    char line[EVENT_LINE_MAX + 2];
+    int n = 0;
+    RewindEvents(source->list);
+    while (EventRecord* record = NextEvent(source->list)) {
+        std::snprintf(name, sizeof name, "Item%d", n++);
+        if (!FormatEventLine(line, sizeof line, record))
+            source->allWhole = false;
+        ok &= WriteProfileString(document, EVENTS_SECTION, name, line);
+    }
+    return ok;
+}
+
 bool PutEventsSection(ProfileDocument* document, EventLinesSource* source)
 {
+    source->allWhole = true;
     int old = FindSection(document, EVENTS_SECTION);
     int kept = 0;
     if (old != NO_SECTION) {
@@ -107,8 +140,9 @@ bool PutEventsSection(ProfileDocument* document, EventLinesSource* source)
                 ++kept;
         }
         DeleteProfileSection(document, EVENTS_SECTION);
+        if (FindSection(document, EVENTS_SECTION) != NO_SECTION)
+            return PutEventsKeyByKey(document, old, source);
     }
-    source->allWhole = true;
     if (kept == 0 && source->list->count == 0)
         return true;
     int section = AppendSection(document, EVENTS_SECTION);

@@ -68,7 +68,8 @@ bool RespellBitmapKey(ProfileDocument* document)
     for (uint32_t i = 0; i < general.count; ++i) {
         const ProfileEntry& entry = general.entries[i];
         const char* name = entry.text + entry.nameOffset;
-        if (entry.kind == ENTRY_KEY && SameName(name, entry.nameLength, "Bitmap", 6) &&
+        // The system lists only keys with an '=', so only those are respelled.
+        if (entry.kind == ENTRY_KEY && entry.hasValue && SameName(name, entry.nameLength, "Bitmap", 6) &&
             std::memcmp(name, "Bitmap", 6) != 0) {
             DeleteProfileKey(document, GENERAL_SECTION, "Bitmap");
             return true;
