@@ -6,6 +6,7 @@
 #include "app/app_globals.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
+#include "settings/profile_file.h"
 #include "settings/settings.h"
 #include "tests/support/temp_folder.h"
 
@@ -264,6 +265,86 @@ TEST_F(ProfileSettings, FailedSaveReportsAndKeepsTheDirtyFlag)
     AppState.dirty = 1;
     EXPECT_FALSE(SaveSettings());
     EXPECT_EQ(AppState.dirty, 1);
+}
+
+TEST_F(ProfileSettings, FailedSaveLeavesNothingBehind)
+{
+    UseProfile(folder.file("missing\\daymark.ini"));
+    ASSERT_TRUE(LoadSettings());
+    AppState.dirty = 1;
+    EXPECT_FALSE(SaveSettings());
+    for (const char* suffix : {"", ".tmp", ".bak"})
+        EXPECT_EQ(GetFileAttributesA((profile + suffix).c_str()), INVALID_FILE_ATTRIBUTES) << suffix;
+}
+
+TEST_F(ProfileSettings, SaveReplacesALeftoverTemporaryFileAndKeepsTheOldProfileAsBackup)
+{
+    const std::string old = "[Events]\r\nItem0=12/25/0000 Christmas\r\n[General]\r\nUseSound=1\r\n";
+    for (ReplaceMethod method : {REPLACE_BY_PLATFORM, REPLACE_BY_RENAMES}) {
+        ProfileReplaceMethod = method;
+        WriteWholeFile(profile, old);
+        WriteWholeFile(profile + ".tmp", "[Events]\r\nItem0=01/01/0000 half of an earl");
+        WriteWholeFile(profile + ".bak", "an older backup");
+        Reload();
+        AddEvent(Events, "07/04/2027 picnic");
+        ASSERT_TRUE(SaveSettings()) << method;
+        std::string text = ReadWholeFile(profile);
+        EXPECT_NE(text.find("Item1=07/04/2027 picnic\r\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("UseSound=1\r\n"), std::string::npos) << text;
+        EXPECT_EQ(ReadWholeFile(profile + ".bak"), old) << method;
+        EXPECT_EQ(GetFileAttributesA((profile + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES) << method;
+    }
+    ProfileReplaceMethod = REPLACE_BY_PLATFORM;
+}
+
+TEST_F(ProfileSettings, AProfileThatCannotBeReplacedStaysByteForByte)
+{
+    // A folder in the profile's place of the temporary file stops the save
+    // before the profile is touched.
+    const std::string old = "[General]\r\nUseSound=1\r\n; my notes\r\n";
+    WriteWholeFile(profile, old);
+    ASSERT_TRUE(CreateDirectoryA((profile + ".tmp").c_str(), nullptr));
+    Reload();
+    AppState.dirty = 1;
+    EXPECT_FALSE(SaveSettings());
+    EXPECT_EQ(AppState.dirty, 1);
+    EXPECT_EQ(ReadWholeFile(profile), old);
+    RemoveDirectoryA((profile + ".tmp").c_str());
+}
+
+// Presses OK on the next box captioned "Daymark"; 1 when one came.
+DWORD WINAPI PressOkOnDaymarkBox(void*)
+{
+    for (int i = 0; i < 200; ++i, Sleep(50))
+        if (HWND box = FindWindowA("#32770", "Daymark")) {
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            return 1;
+        }
+    return 0;
+}
+
+TEST_F(ProfileSettings, MissingProfileIsPutBackFromTheUnfinishedSaveOrTheBackup)
+{
+    EXPECT_FALSE(RestoreMissingProfile(profile.c_str()));  // nothing to restore from
+    WriteWholeFile(profile + ".bak", "[Events]\r\nItem0=01/01/0000 from the backup\r\n");
+    WriteWholeFile(profile + ".tmp", "[Events]\r\nItem0=01/01/0000 from the new copy\r\n");
+    std::string restored[2];
+    for (std::string& text : restored) {
+        DeleteFileA(profile.c_str());
+        HANDLE watcher = CreateThread(nullptr, 0, PressOkOnDaymarkBox, nullptr, 0, nullptr);
+        EXPECT_TRUE(RestoreMissingProfile(profile.c_str()));
+        WaitForSingleObject(watcher, 15000);
+        DWORD boxSeen = 0;
+        GetExitCodeThread(watcher, &boxSeen);
+        CloseHandle(watcher);
+        EXPECT_EQ(boxSeen, 1u) << "the user is told";
+        Reload();
+        ASSERT_EQ(Events->count, 1);
+        text = Events->head->text;
+    }
+    EXPECT_EQ(restored[0], "from the new copy");
+    EXPECT_EQ(restored[1], "from the backup");
+    EXPECT_EQ(GetFileAttributesA((profile + ".bak").c_str()) != INVALID_FILE_ATTRIBUTES, true);
 }
 
 }  // namespace
