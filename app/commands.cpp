@@ -78,10 +78,11 @@ LRESULT CloseCommand(HWND window)
         ShowWindow(window, SW_HIDE);
         DefWindowProcA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         ShowWindow(window, SW_HIDE);
+        SaveIfDirty(window);
     } else {
+        // The destruction saves, with the window's place, in one save.
         PostMessageA(window, WM_CLOSE, 0, 0);
     }
-    SaveIfDirty(window);
     return 0;
 }
 

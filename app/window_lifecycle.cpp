@@ -3,6 +3,7 @@
 #include <ctime>
 #include "app/app_globals.h"
 #include "app/commands.h"
+#include "app/last_save.h"
 #include "app/messages.h"
 #include "app/tray_icon.h"
 #include "app/window_proc.h"
@@ -79,7 +80,12 @@ LRESULT OnDestroy(HWND window)
         WindowPos.x = placement.rcNormalPosition.left;
         WindowPos.y = placement.rcNormalPosition.top;
     }
-    SaveIfDirty(nullptr);
+    // Only a re-creation goes on running; every other destruction is the
+    // last save of the run.
+    if (Recreating)
+        SaveIfDirty(nullptr);
+    else
+        SaveBeforeExit();
     if (GeneralSettings.UseTray)
         RemoveTrayIcon();
 

@@ -26,4 +26,11 @@
 /* The menu bar of both templates. */
 #define IDR_MAIN_MENU    140
 
+/* The box of the last save of a run, when that save failed. */
+#define IDD_LAST_SAVE        300
+#define IDC_LAST_SAVE_TEXT   301
+#define IDC_RETRY_SAVE       302
+#define IDC_SAVE_ELSEWHERE   303
+#define IDC_QUIT_UNSAVED     304
+
 #endif

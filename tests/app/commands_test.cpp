@@ -204,6 +204,24 @@ TEST_F(Commands, AClickOnAnEmptyCellDoesNothing)
     EXPECT_EQ(FindWindowA("#32770", "Daymark"), nullptr);
 }
 
+std::string LastSaveText;
+
+// Reads the dialog of a failed last save and presses "Quit without saving".
+DWORD WINAPI QuitWithoutSaving(void*)
+{
+    for (int tries = 0; tries < 200; ++tries, Sleep(50)) {
+        HWND box = FindWindowA("#32770", "Daymark");
+        if (box && GetDlgItem(box, IDC_QUIT_UNSAVED)) {
+            char text[1024] = "";
+            GetDlgItemTextA(box, IDC_LAST_SAVE_TEXT, text, sizeof text);
+            LastSaveText = text;
+            PostMessageA(box, WM_COMMAND, IDC_QUIT_UNSAVED, 0);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 TEST_F(Commands, AFailedSaveIsToldAndTriedAgain)
 {
     Start("[General]\r\nUseTray=0\r\nMinOnClose=0\r\n");
@@ -219,11 +237,14 @@ TEST_F(Commands, AFailedSaveIsToldAndTriedAgain)
         EXPECT_NE(texts.find("could not save"), std::string::npos) << texts;
         EXPECT_EQ(AppState.dirty, 1);
     }
-    MessageBoxWatcher watcher("Daymark");
+    // The last save of the run cannot wait for a later one: the user is
+    // asked, and here chooses to quit without saving.
+    HANDLE chooser = CreateThread(nullptr, 0, QuitWithoutSaving, nullptr, 0, nullptr);
     DestroyWindow(Window());
-    std::string text = watcher.Text();
-    EXPECT_NE(text.find("could not save"), std::string::npos) << text;
-    EXPECT_NE(text.find(unwritable), std::string::npos) << text;
+    WaitForSingleObject(chooser, 20000);
+    CloseHandle(chooser);
+    EXPECT_NE(LastSaveText.find("could not save"), std::string::npos) << LastSaveText;
+    EXPECT_NE(LastSaveText.find(unwritable), std::string::npos) << LastSaveText;
     EXPECT_EQ(AppState.dirty, 1);
     Pump();
 }

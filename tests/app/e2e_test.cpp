@@ -70,7 +70,10 @@ TEST(EndToEnd, StartsInBothLayoutsOnEveryPlatform)
             HANDLE daymark = StartProgram(Program(), profile + " 1");
             ASSERT_NE(daymark, nullptr);
             EXPECT_TRUE(WaitForMainWindow(20000)) << version << " " << layout;
+            // The window is found as soon as it exists; its buttons follow.
             HWND window = FindWindowA("Daymark", nullptr);
+            for (int i = 0; i < 100 && window && !GetDlgItem(window, 1001); ++i)
+                Sleep(20);
             EXPECT_NE(GetDlgItem(window, 1001), nullptr) << version;
             EXPECT_EQ(WaitForExit(daymark, 30000), 0) << version << " " << layout;
         }

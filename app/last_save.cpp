@@ -1,0 +1,62 @@
+#include "app/last_save.h"
+#include <commdlg.h>
+#include <cstdio>
+#include <cstring>
+#include "app/app_globals.h"
+#include "resources/resource.h"
+#include "settings/settings.h"
+
+static INT_PTR CALLBACK LastSaveProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        char text[PROFILE_PATH_SIZE + 200];
+        std::snprintf(text, sizeof text,
+                      "Daymark could not save its events and settings to the profile file\n%s\n\n"
+                      "Daymark is closing. Try again (for example after making room on the disk), "
+                      "save them into another file, or quit without saving the changes.",
+                      ProfilePath);
+        SetDlgItemTextA(dialog, IDC_LAST_SAVE_TEXT, text);
+        return TRUE;
+    }
+    if (message == WM_COMMAND) {
+        int id = LOWORD(wParam);
+        // Escape and the close box drop nothing: only a button says what happens.
+        if (id == IDC_RETRY_SAVE || id == IDC_SAVE_ELSEWHERE || id == IDC_QUIT_UNSAVED)
+            EndDialog(dialog, id);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Saves everything into a file the user names; the profile path stays.
+static bool SaveInChosenFile()
+{
+    char chosen[MAX_PATH] = "daymark copy.ini";
+    OPENFILENAMEA request = {};
+    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    request.lpstrFilter = "Profile files (*.ini)\0*.ini\0All files (*.*)\0*.*\0";
+    request.lpstrFile = chosen;
+    request.nMaxFile = sizeof chosen;
+    request.lpstrTitle = "Save Daymark's events and settings in";
+    request.lpstrDefExt = "ini";
+    request.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetSaveFileNameA(&request) || std::strlen(chosen) >= PROFILE_PATH_SIZE)
+        return false;
+    char profile[PROFILE_PATH_SIZE];
+    std::memcpy(profile, ProfilePath, sizeof profile);
+    std::snprintf(ProfilePath, sizeof ProfilePath, "%s", chosen);
+    bool saved = SaveSettings();
+    std::memcpy(ProfilePath, profile, sizeof profile);
+    return saved;
+}
+
+void SaveBeforeExit()
+{
+    while (AppState.dirty && !SaveSettings()) {
+        INT_PTR choice = DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_LAST_SAVE), nullptr, LastSaveProc, 0);
+        if (choice == IDC_QUIT_UNSAVED || choice <= 0)
+            return;
+        if (choice == IDC_SAVE_ELSEWHERE && SaveInChosenFile())
+            return;
+    }
+}

@@ -1,0 +1,167 @@
+// The real program's saves: killed at any moment, on the platform branches
+// of the replacement, once per exit, and a last save that fails.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <cstdio>
+#include <string>
+#include "tests/app/process_helpers.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+const std::string Program() { return WinePath(DAYMARK_EXE); }
+
+bool WaitForMainWindow(DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 20) {
+        if (FindWindowA("Daymark", nullptr))
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void SetReportedVersion(const char* version)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe", 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
+    RegCloseKey(key);
+}
+
+void ForgetReportedVersion() { RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe"); }
+
+// A profile whose load purges one past event, so that the program saves when it ends.
+std::string ProfileWithEvents(int count)
+{
+    std::string text = "[General]\r\nUseTray=0\r\n[Events]\r\nItem0=01/01/2001 long past\r\n";
+    char line[64];
+    for (int n = 1; n <= count; ++n) {
+        std::snprintf(line, sizeof line, "Item%d=%02d/%02d/0000 event number %d\r\n", n, n % 12 + 1, n % 28 + 1, n);
+        text += line;
+    }
+    return text;
+}
+
+int CountEvents(const std::string& text)
+{
+    int count = 0;
+    for (size_t at = text.find("\nItem"); at != std::string::npos; at = text.find("\nItem", at + 1))
+        ++count;
+    return count;
+}
+
+TEST(ProfileSaves, KilledAtAnyMomentTheProfileIsTheOldOrTheNewOneWhole)
+{
+    TempFolder folder;
+    const std::string old = ProfileWithEvents(10000);
+    int sawOld = 0, sawNew = 0;
+    for (int delay = 850; delay <= 1350; delay += 50) {
+        std::string profile = folder.file("killed" + std::to_string(delay) + ".ini");
+        WriteWholeFile(profile, old);
+        HANDLE daymark = StartProgram(Program(), profile + " 1");
+        ASSERT_NE(daymark, nullptr);
+        ASSERT_TRUE(WaitForMainWindow(20000));
+        Sleep(delay);
+        TerminateProcess(daymark, 9);
+        WaitForSingleObject(daymark, 10000);
+        CloseHandle(daymark);
+        ASSERT_TRUE(Exists(profile)) << delay;
+        std::string text = ReadWholeFile(profile);
+        if (text == old) {
+            ++sawOld;
+            continue;
+        }
+        ++sawNew;
+        EXPECT_EQ(CountEvents(text), 10000) << delay;
+        EXPECT_EQ(text.find("long past"), std::string::npos) << delay;
+        EXPECT_NE(text.find("Item9999=05/05/0000 event number 10000\r\n"), std::string::npos) << delay;
+        EXPECT_NE(text.find("LookAhead=clunk.wav\r\n"), std::string::npos) << delay;
+        EXPECT_EQ(ReadWholeFile(profile + ".bak"), old) << delay;
+    }
+    std::printf("killed runs: %d left the old profile, %d the new one\n", sawOld, sawNew);
+}
+
+TEST(ProfileSaves, EveryPlatformKeepsTheOldProfileAsBackupAndSavesOncePerExit)
+{
+    TempFolder folder;
+    const std::string old = ProfileWithEvents(3);
+    for (const char* version : {"win95", "nt40", "win10"}) {
+        SetReportedVersion(version);
+        std::string profile = folder.file(std::string(version) + ".ini");
+        WriteWholeFile(profile, old);
+        HANDLE daymark = StartProgram(Program(), profile + " 1");
+        ASSERT_NE(daymark, nullptr);
+        EXPECT_EQ(WaitForExit(daymark, 30000), 0) << version;
+        std::string text = ReadWholeFile(profile);
+        EXPECT_EQ(CountEvents(text), 3) << version << "\n" << text;
+        // A second save at the exit would have made the first one's file the backup.
+        EXPECT_EQ(ReadWholeFile(profile + ".bak"), old) << version;
+        EXPECT_FALSE(Exists(profile + ".tmp")) << version;
+    }
+    ForgetReportedVersion();
+}
+
+// Finds the dialog of the failed last save and presses one of its buttons.
+bool PressLastSaveButton(int button, DWORD milliseconds, std::string* text)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 100, Sleep(100)) {
+        HWND box = FindWindowA("#32770", "Daymark");
+        if (box && GetDlgItem(box, button)) {
+            char buffer[600] = "";
+            GetDlgItemTextA(box, 301, buffer, sizeof buffer);
+            *text = buffer;
+            PostMessageA(box, WM_COMMAND, button, 0);
+            for (int i = 0; i < 100 && IsWindow(box); ++i)
+                Sleep(50);
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(ProfileSaves, AFailedLastSaveAsksAndRetries)
+{
+    // The profile's folder is taken away while the program runs, so its
+    // last save fails; "Try again" after the folder is back saves.
+    TempFolder folder;
+    std::string inner = folder.file("inner");
+    ASSERT_TRUE(CreateDirectoryA(inner.c_str(), nullptr));
+    std::string profile = inner + "\\daymark.ini";
+    WriteWholeFile(profile, ProfileWithEvents(2));
+    HANDLE daymark = StartProgram(Program(), profile + " 1");
+    ASSERT_NE(daymark, nullptr);
+    ASSERT_TRUE(WaitForMainWindow(20000));
+    std::string moved = folder.file("moved");
+    ASSERT_TRUE(MoveFileA(inner.c_str(), moved.c_str()));
+    std::string text;
+    ASSERT_TRUE(PressLastSaveButton(302, 20000, &text));  // "Try again" while the folder is away
+    EXPECT_NE(text.find("could not save"), std::string::npos) << text;
+    EXPECT_NE(text.find("Daymark is closing"), std::string::npos) << text;
+    ASSERT_TRUE(MoveFileA(moved.c_str(), inner.c_str()));
+    ASSERT_TRUE(PressLastSaveButton(302, 20000, &text));
+    EXPECT_EQ(WaitForExit(daymark, 20000), 0);
+    EXPECT_EQ(CountEvents(ReadWholeFile(profile)), 2);
+}
+
+TEST(ProfileSaves, QuitWithoutSavingIsTheUsersChoice)
+{
+    TempFolder folder;
+    std::string inner = folder.file("gone");
+    ASSERT_TRUE(CreateDirectoryA(inner.c_str(), nullptr));
+    std::string profile = inner + "\\daymark.ini";
+    WriteWholeFile(profile, ProfileWithEvents(2));
+    HANDLE daymark = StartProgram(Program(), profile + " 1");
+    ASSERT_NE(daymark, nullptr);
+    ASSERT_TRUE(WaitForMainWindow(20000));
+    ASSERT_TRUE(MoveFileA(inner.c_str(), folder.file("elsewhere").c_str()));
+    std::string text;
+    ASSERT_TRUE(PressLastSaveButton(304, 20000, &text));
+    EXPECT_EQ(WaitForExit(daymark, 20000), 0);
+}
+
+}  // namespace
