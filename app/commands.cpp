@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include <cstdio>
 #include "app/app_globals.h"
+#include "app/calendar_file_commands.h"
 #include "app/main_window.h"
 #include "app/sounds.h"
 #include "app/title_bar.h"
@@ -167,6 +168,10 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
         HideTitleAgain(window);
         SaveIfDirty(window);
         return 0;
+    case IDM_IMPORT_CALENDAR:
+        return ImportCalendarCommand(window);
+    case IDM_EXPORT_CALENDAR:
+        return ExportCalendarCommand(window);
     case IDC_NEXT_MONTH:
         return ChangeMonth(window, true);
     case IDC_PREV_MONTH:

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "app/app_globals.h"
+#include "app/calendar_file_commands.h"
 #include "app/command_line.h"
 #include "app/ctl3d.h"
 #include "app/main_window.h"
@@ -107,6 +108,8 @@ static bool ReadCommandLine(HINSTANCE instance, const char* commandLine)
             return false;
         }
     }
+    // A calendar file is imported into the default profile.
+    TakeCalendarFileArgument(ProfilePath);
     if (CountdownSeconds < 0) {
         ShowStopBox(nullptr, USAGE_TEXT, true);
         return false;
@@ -123,6 +126,8 @@ int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
 {
     AppInstance = instance;
     if (HWND running = FindWindowA(MAIN_CLASS_NAME, nullptr)) {
+        if (HandCalendarFileToRunningCopy(running, commandLine))
+            return 0;
         PostMessageA(running, MSG_SHOW_INSTANCE, 0, 0);
         return 0;
     }
@@ -154,6 +159,7 @@ int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
         return 0;
     }
     PlayListSound(MainWindow());
+    ImportCalendarFileAfterStart(MainWindow());
 
     int result = RunMessageLoop();
     // A failed re-creation ends the loop without the final destruction.

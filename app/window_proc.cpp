@@ -1,5 +1,6 @@
 #include "app/window_proc.h"
 #include "app/app_globals.h"
+#include "app/calendar_file_commands.h"
 #include "app/commands.h"
 #include "app/ctl3d.h"
 #include "app/messages.h"
@@ -107,7 +108,9 @@ static LRESULT OnDialogBorder(HWND window, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_CREATE: return OnCreate(window);
+    case WM_CREATE:
+        AcceptDroppedFiles(window);
+        return OnCreate(window);
     case WM_DESTROY: return OnDestroy(window);
     case WM_PAINT: return OnPaint(window);
     case WM_CLOSE:
@@ -140,6 +143,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
     case MSG_SHOW_INSTANCE: return OnShowInstance(window);
     case MSG_UPDATE_TRAY: return OnUpdateTray(window);
+    case WM_DROPFILES: return OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
+    case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case MSG_IMPORT_PENDING: return OnImportPending(window);
     case WM_DLGBORDER: return OnDialogBorder(window, wParam, lParam);
     default:
         if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0)

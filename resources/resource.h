@@ -22,6 +22,8 @@
 #define IDM_HELP_TOPICS  142
 #define IDM_EXIT         143
 #define IDM_OPTIONS      144
+#define IDM_IMPORT_CALENDAR 145
+#define IDM_EXPORT_CALENDAR 146
 
 /* The menu bar of both templates. */
 #define IDR_MAIN_MENU    140

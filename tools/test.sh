@@ -21,6 +21,13 @@ if ! build/fuzz/fuzz/dib_header_fuzz -runs=20000 -seed=1 build/fuzz/found fuzz/c
     exit 1
 fi
 tail -n 1 build/fuzz/smoke.log
+mkdir -p build/fuzz/found-ics
+if ! build/fuzz/fuzz/ics_reader_fuzz -runs=20000 -seed=1 build/fuzz/found-ics fuzz/corpus/ics \
+        >build/fuzz/smoke-ics.log 2>&1; then
+    cat build/fuzz/smoke-ics.log
+    exit 1
+fi
+tail -n 1 build/fuzz/smoke-ics.log
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"

@@ -1,0 +1,102 @@
+#include "calendar/ics_import.h"
+#include <cstdio>
+#include <cstring>
+
+bool ListHoldsEvent(EventList* list, int32_t month, int32_t day, int32_t year, const char* text)
+{
+    RewindEvents(list);
+    while (EventRecord* record = NextEvent(list)) {
+        if (record->month == month && record->day == day && record->year == year && record->text &&
+            std::strcmp(record->text, text) == 0)
+            return true;
+    }
+    return false;
+}
+
+IcsTakeResult AddFoundEventToList(void* context, const IcsFoundEvent& event)
+{
+    EventList* list = static_cast<EventList*>(context);
+    if (ListHoldsEvent(list, event.month, event.day, event.year, event.text))
+        return ICS_ALREADY_THERE;
+    EventRecord record = {event.month, event.day, event.year, const_cast<char*>(event.text), nullptr, nullptr};
+    char line[EVENT_LINE_MAX + 2];
+    if (!FormatEventLine(line, sizeof line, &record) || !AddEvent(list, line))
+        return ICS_NOT_STORED;
+    return ICS_TAKEN;
+}
+
+static_assert(ICS_IMPORT_LIMIT == 2000, "the message names the limit");
+
+namespace {
+
+struct Reason {
+    int32_t IcsReadSummary::*count;
+    const char* one;
+    const char* many;
+};
+
+const Reason REASONS[] = {
+    {&IcsReadSummary::past, "lies in the past", "lie in the past"},
+    {&IcsReadSummary::unsupported, "repeats in a way Daymark cannot show", "repeat in a way Daymark cannot show"},
+    {&IcsReadSummary::later, "repeats only after the coming year", "repeat only after the coming year"},
+    {&IcsReadSummary::cancelled, "was cancelled", "were cancelled"},
+    {&IcsReadSummary::noDate, "has no date Daymark can read", "have no date Daymark can read"},
+    {&IcsReadSummary::noText, "has no text", "have no text"},
+    {&IcsReadSummary::duplicates, "is already in Daymark", "are already in Daymark"},
+    {&IcsReadSummary::overLimit, "goes beyond the 2000 events one file may add",
+     "go beyond the 2000 events one file may add"},
+    {&IcsReadSummary::notStored, "could not be stored for want of memory", "could not be stored for want of memory"},
+};
+
+// Appends to a terminated text, never past its size.
+void Append(char* out, size_t size, const char* text)
+{
+    size_t used = std::strlen(out);
+    if (used + 1 < size)
+        std::snprintf(out + used, size - used, "%s", text);
+}
+
+}  // namespace
+
+int32_t SkippedCount(const IcsReadSummary& summary)
+{
+    int32_t total = 0;
+    for (const Reason& reason : REASONS)
+        total += summary.*reason.count;
+    return total;
+}
+
+void FormatImportMessage(char* out, size_t size, const char* fileName, const IcsReadSummary& summary)
+{
+    if (size == 0)
+        return;
+    out[0] = '\0';
+    char part[200];
+    if (!summary.sawCalendar) {
+        std::snprintf(out, size, "%s is not a calendar file (iCalendar). Nothing was imported.", fileName);
+        return;
+    }
+    std::snprintf(part, sizeof part, "Imported %d %s from ", static_cast<int>(summary.imported),
+                  summary.imported == 1 ? "event" : "events");
+    Append(out, size, part);
+    Append(out, size, fileName);
+    Append(out, size, ".");
+    int32_t skipped = SkippedCount(summary);
+    if (skipped > 0) {
+        std::snprintf(part, sizeof part, " Skipped %d:", static_cast<int>(skipped));
+        Append(out, size, part);
+        bool first = true;
+        for (const Reason& reason : REASONS) {
+            int32_t count = summary.*reason.count;
+            if (count == 0)
+                continue;
+            std::snprintf(part, sizeof part, "%s %d %s", first ? "" : ",", static_cast<int>(count),
+                          count == 1 ? reason.one : reason.many);
+            Append(out, size, part);
+            first = false;
+        }
+        Append(out, size, ".");
+    }
+    if (summary.endedEarly)
+        Append(out, size, " The file breaks off before its end, so events after the break are missing.");
+}

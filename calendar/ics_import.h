@@ -1,0 +1,20 @@
+// Importing a calendar file into the event list: what the reader finds is
+// added through the list's own operations, unless the list holds the same
+// event already, and the user is told in one message what happened.
+#pragma once
+#include <cstddef>
+#include "calendar/event_store.h"
+#include "calendar/ics_reader.h"
+
+// The sink for IcsReadOptions, with the EventList as its context.
+IcsTakeResult AddFoundEventToList(void* list, const IcsFoundEvent& event);
+
+// True when the list holds an event of that date, yearly mark and text.
+bool ListHoldsEvent(EventList* list, int32_t month, int32_t day, int32_t year, const char* text);
+
+// "Imported 14 events from birthdays.ics. Skipped 3: 2 lie in the past, 1
+// repeats in a way Daymark cannot show." or why nothing could be read.
+void FormatImportMessage(char* out, size_t size, const char* fileName, const IcsReadSummary& summary);
+
+// The number of the file's events that were not added.
+int32_t SkippedCount(const IcsReadSummary& summary);

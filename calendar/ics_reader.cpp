@@ -1,0 +1,814 @@
+#include "calendar/ics_reader.h"
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include "calendar/event_store.h"
+
+namespace {
+
+constexpr size_t TEXT_SIZE = 1024;  // UTF-8 bytes kept of a summary: more than an event line takes
+constexpr size_t RULE_SIZE = 512;
+constexpr int WINDOW_BYTES = 48;    // one bit per day of the coming year
+constexpr int BYDAY_MAX = 32;
+// Days one rule may be walked (a rule with COUNT is walked from its
+// start), and days all rules of one file together.
+constexpr int64_t RULE_STEP_LIMIT = 160000;
+constexpr int64_t FILE_STEP_LIMIT = 20000000;
+
+enum Frequency { DAILY, WEEKLY, MONTHLY, YEARLY };
+
+struct WeekdayEntry {
+    int weekday;  // 0 = Sunday
+    int ordinal;  // 0: every one; +n the n-th, -n the n-th from the end
+};
+
+struct Rule {
+    Frequency frequency;
+    int64_t interval;
+    bool hasCount;
+    int64_t count;
+    bool hasUntil;
+    int64_t untilDay;
+    int weekStart;
+    uint32_t months;            // bit m for month m (1-12)
+    uint32_t monthDays;         // bit d for day d
+    uint32_t monthDaysFromEnd;  // bit d for day -d
+    WeekdayEntry weekdays[BYDAY_MAX];
+    int weekdayCount;
+};
+
+struct EventState {
+    bool hasStart;
+    bool startBad;
+    bool startHasTime;
+    IcsDateTime start;  // local
+    bool hasSummary;
+    char summary[TEXT_SIZE];
+    bool hasDescription;
+    char description[TEXT_SIZE];
+    bool cancelled;
+    int ruleCount;
+    bool ruleOverlong;
+    char rule[RULE_SIZE];
+    bool hasExtraDates;  // RDATE
+    bool badDates;       // an RDATE or EXDATE that could not be read
+    bool extraDateLater;
+    bool exclusionAhead;  // an EXDATE on or after today
+    uint8_t extraDates[WINDOW_BYTES];
+    uint8_t exclusions[WINDOW_BYTES];
+    bool limitReached;
+};
+
+}  // namespace
+
+struct IcsReader {
+    IcsReadOptions options;
+    IcsLineReader lines;
+    IcsReadSummary summary;
+    int64_t windowStart;  // day numbers; the end is excluded
+    int64_t windowEnd;
+    int depth;       // components open
+    int eventDepth;  // depth of the open VEVENT, -1 when none
+    int64_t stepsUsed;
+    EventState event;
+};
+
+int64_t DayNumber(int32_t year, int32_t month, int32_t day)
+{
+    // Counting years from March puts the leap day at the end of a year.
+    int64_t y = int64_t(year) - (month <= 2 ? 1 : 0);
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    int64_t yearOfEra = y - era * 400;
+    int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+static void CivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day)
+{
+    days += 719468;
+    int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    int64_t dayOfEra = days - era * 146097;
+    int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    int64_t mp = (5 * dayOfYear + 2) / 153;
+    *day = static_cast<int32_t>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    *month = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
+    *year = static_cast<int32_t>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
+}
+
+static int WeekdayOf(int64_t days)
+{
+    int64_t w = (days + 4) % 7;  // 1 January 1970 was a Thursday
+    return static_cast<int>(w < 0 ? w + 7 : w);
+}
+
+static bool IsGregorianLeap(int32_t year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+static int RealDaysInMonth(int32_t year, int32_t month)
+{
+    return DAYS_IN_MONTH[month - 1] + ((month == 2 && IsGregorianLeap(year)) ? 1 : 0);
+}
+
+static bool ReadDigits(const char*& p, int count, int32_t* value)
+{
+    int32_t v = 0;
+    for (int i = 0; i < count; ++i) {
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+        v = v * 10 + (p[i] - '0');
+    }
+    p += count;
+    *value = v;
+    return true;
+}
+
+bool ParseIcsDateTime(const char* text, IcsDateTime* out, bool* hasTime, bool* utc, const char** end)
+{
+    const char* p = text;
+    IcsDateTime t = {};
+    *hasTime = false;
+    *utc = false;
+    if (!ReadDigits(p, 4, &t.year) || !ReadDigits(p, 2, &t.month) || !ReadDigits(p, 2, &t.day))
+        return false;
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > RealDaysInMonth(t.year, t.month))
+        return false;
+    if (*p == 'T') {
+        ++p;
+        if (!ReadDigits(p, 2, &t.hour) || !ReadDigits(p, 2, &t.minute) || !ReadDigits(p, 2, &t.second))
+            return false;
+        if (t.hour > 23 || t.minute > 59 || t.second > 60)
+            return false;
+        *hasTime = true;
+        if (*p == 'Z') {
+            *utc = true;
+            ++p;
+        }
+    }
+    if (end)
+        *end = p;
+    else if (*p != '\0')
+        return false;
+    *out = t;
+    return true;
+}
+
+bool LocalFromUtcByClock(const IcsDateTime& utc, IcsDateTime* local)
+{
+    int64_t seconds = DayNumber(utc.year, utc.month, utc.day) * 86400 + utc.hour * 3600 + utc.minute * 60 + utc.second;
+    std::time_t moment = static_cast<std::time_t>(seconds);
+    if (static_cast<int64_t>(moment) != seconds)
+        return false;
+    std::tm* converted = std::localtime(&moment);
+    if (!converted)
+        return false;
+    local->year = converted->tm_year + 1900;
+    local->month = converted->tm_mon + 1;
+    local->day = converted->tm_mday;
+    local->hour = converted->tm_hour;
+    local->minute = converted->tm_min;
+    local->second = converted->tm_sec;
+    return true;
+}
+
+// A DATE or DATE-TIME value as a local date; a UTC time goes through the
+// time zone, a floating or TZID time is taken as written.
+static bool ToLocal(IcsReader* reader, IcsDateTime* t, bool utc)
+{
+    if (!utc)
+        return true;
+    IcsDateTime local;
+    if (!reader->options.localFromUtc || !reader->options.localFromUtc(*t, &local))
+        return false;
+    *t = local;
+    return true;
+}
+
+static void SetBit(uint8_t* bits, int64_t index)
+{
+    bits[index / 8] = static_cast<uint8_t>(bits[index / 8] | (1u << (index % 8)));
+}
+
+static bool TestBit(const uint8_t* bits, int64_t index)
+{
+    return (bits[index / 8] >> (index % 8)) & 1u;
+}
+
+// ---- Repeat rules ----
+
+static bool ReadSignedNumber(const char* text, int64_t* value)
+{
+    const char* p = text;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    if (*p < '0' || *p > '9')
+        return false;
+    int64_t v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        if (v < 1000000000000LL)
+            v = v * 10 + (*p - '0');
+    }
+    if (*p != '\0')
+        return false;
+    *value = negative ? -v : v;
+    return true;
+}
+
+static int WeekdayCode(const char* text)
+{
+    static const char* const CODES[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    for (int i = 0; i < 7; ++i) {
+        if (SameName(text, CODES[i]))
+            return i;
+    }
+    return -1;
+}
+
+// Calls take for each comma-separated item of a list held in a copy.
+template <class Take>
+static bool ForEachItem(char* list, Take take)
+{
+    char* item = list;
+    for (;;) {
+        char* comma = std::strchr(item, ',');
+        if (comma)
+            *comma = '\0';
+        if (!take(item))
+            return false;
+        if (!comma)
+            return true;
+        item = comma + 1;
+    }
+}
+
+static bool ParseWeekdays(char* value, Rule* rule)
+{
+    return ForEachItem(value, [rule](char* item) {
+        size_t length = std::strlen(item);
+        if (length < 2 || rule->weekdayCount >= BYDAY_MAX)
+            return false;
+        int weekday = WeekdayCode(item + length - 2);
+        item[length - 2] = '\0';
+        int64_t ordinal = 0;
+        if (weekday < 0 || (item[0] != '\0' && !ReadSignedNumber(item, &ordinal)))
+            return false;
+        if (item[0] != '\0' && (ordinal == 0 || ordinal < -53 || ordinal > 53))
+            return false;
+        rule->weekdays[rule->weekdayCount++] = {weekday, static_cast<int>(ordinal)};
+        return true;
+    });
+}
+
+static bool ParseNumberSet(char* value, int low, int high, uint32_t* positive, uint32_t* fromEnd)
+{
+    return ForEachItem(value, [=](char* item) {
+        int64_t n;
+        if (!ReadSignedNumber(item, &n))
+            return false;
+        if (n >= low && n <= high && n != 0) {
+            *positive |= 1u << n;
+            return true;
+        }
+        if (fromEnd && n <= -low && n >= -high) {
+            *fromEnd |= 1u << -n;
+            return true;
+        }
+        return false;
+    });
+}
+
+// Reads a rule; false for any part this reader does not understand, so
+// that nothing is guessed.
+static bool ParseRule(IcsReader* reader, const char* text, Rule* rule)
+{
+    std::memset(rule, 0, sizeof *rule);
+    rule->interval = 1;
+    rule->weekStart = 1;
+    char copy[RULE_SIZE];
+    std::snprintf(copy, sizeof copy, "%s", text);
+    bool seen[8] = {};
+    bool haveFrequency = false;
+    char* part = copy;
+    while (part && *part) {
+        char* next = std::strchr(part, ';');
+        if (next)
+            *next++ = '\0';
+        char* equals = std::strchr(part, '=');
+        if (!equals || equals[1] == '\0')
+            return false;
+        *equals = '\0';
+        char* value = equals + 1;
+        static const char* const NAMES[8] = {"FREQ",  "INTERVAL",   "COUNT",   "UNTIL",
+                                             "BYDAY", "BYMONTHDAY", "BYMONTH", "WKST"};
+        int which = -1;
+        for (int i = 0; i < 8; ++i) {
+            if (SameName(part, NAMES[i]))
+                which = i;
+        }
+        if (which < 0 || seen[which])
+            return false;
+        seen[which] = true;
+        int64_t n = 0;
+        switch (which) {
+        case 0:
+            if (SameName(value, "DAILY"))
+                rule->frequency = DAILY;
+            else if (SameName(value, "WEEKLY"))
+                rule->frequency = WEEKLY;
+            else if (SameName(value, "MONTHLY"))
+                rule->frequency = MONTHLY;
+            else if (SameName(value, "YEARLY"))
+                rule->frequency = YEARLY;
+            else
+                return false;
+            haveFrequency = true;
+            break;
+        case 1:
+            if (!ReadSignedNumber(value, &n) || n < 1)
+                return false;
+            rule->interval = n;
+            break;
+        case 2:
+            if (!ReadSignedNumber(value, &n) || n < 1)
+                return false;
+            rule->hasCount = true;
+            rule->count = n;
+            break;
+        case 3: {
+            IcsDateTime until;
+            bool hasTime, utc;
+            if (!ParseIcsDateTime(value, &until, &hasTime, &utc, nullptr) || !ToLocal(reader, &until, utc))
+                return false;
+            rule->hasUntil = true;
+            rule->untilDay = DayNumber(until.year, until.month, until.day);
+            break;
+        }
+        case 4:
+            if (!ParseWeekdays(value, rule))
+                return false;
+            break;
+        case 5:
+            if (!ParseNumberSet(value, 1, 31, &rule->monthDays, &rule->monthDaysFromEnd))
+                return false;
+            break;
+        case 6:
+            if (!ParseNumberSet(value, 1, 12, &rule->months, nullptr))
+                return false;
+            break;
+        case 7:
+            rule->weekStart = WeekdayCode(value);
+            if (rule->weekStart < 0 || std::strlen(value) != 2)
+                return false;
+            break;
+        }
+        part = next;
+    }
+    if (!haveFrequency)
+        return false;
+    // Ordinal weekdays have a meaning only within a month or a year.
+    for (int i = 0; i < rule->weekdayCount; ++i) {
+        if (rule->weekdays[i].ordinal != 0 && (rule->frequency == DAILY || rule->frequency == WEEKLY))
+            return false;
+    }
+    if (rule->frequency == WEEKLY && (rule->monthDays || rule->monthDaysFromEnd))
+        return false;
+    return true;
+}
+
+// Every year on the start's month and day, for ever: what a yearly event is.
+static bool IsPlainYearly(const Rule& rule, const IcsDateTime& start)
+{
+    if (rule.frequency != YEARLY || rule.interval != 1 || rule.hasCount || rule.hasUntil || rule.weekdayCount)
+        return false;
+    if (rule.months && rule.months != (1u << start.month))
+        return false;
+    if (rule.monthDaysFromEnd || (rule.monthDays && rule.monthDays != (1u << start.day)))
+        return false;
+    return true;
+}
+
+static bool WeekdayMatches(const Rule& rule, int weekday, int position, int length)
+{
+    for (int i = 0; i < rule.weekdayCount; ++i) {
+        const WeekdayEntry& entry = rule.weekdays[i];
+        if (entry.weekday != weekday)
+            continue;
+        if (entry.ordinal == 0)
+            return true;
+        if (entry.ordinal > 0 && (position - 1) / 7 + 1 == entry.ordinal)
+            return true;
+        if (entry.ordinal < 0 && (length - position) / 7 + 1 == -entry.ordinal)
+            return true;
+    }
+    return false;
+}
+
+static bool MonthDayMatches(const Rule& rule, int day, int length)
+{
+    return ((rule.monthDays >> day) & 1u) || ((rule.monthDaysFromEnd >> (length - day + 1)) & 1u);
+}
+
+static int64_t WeekIndex(int64_t days, int weekStart)
+{
+    int64_t shifted = days + 4 - weekStart;  // day 0 is a Thursday
+    return shifted >= 0 ? shifted / 7 : (shifted - 6) / 7;
+}
+
+struct Candidate {
+    int64_t days;
+    int32_t year;
+    int32_t month;
+    int32_t day;
+};
+
+// Whether a day after the start belongs to the rule, read as RFC 5545
+// reads the parts for each frequency (limit or expand).
+static bool RuleMatches(const Rule& rule, const IcsDateTime& start, int64_t startDays, const Candidate& c)
+{
+    bool monthListed = !rule.months || ((rule.months >> c.month) & 1u);
+    int weekday = WeekdayOf(c.days);
+    int monthLength = RealDaysInMonth(c.year, c.month);
+    bool hasMonthDays = rule.monthDays || rule.monthDaysFromEnd;
+    switch (rule.frequency) {
+    case DAILY:
+        if ((c.days - startDays) % rule.interval != 0 || !monthListed)
+            return false;
+        if (hasMonthDays && !MonthDayMatches(rule, c.day, monthLength))
+            return false;
+        return !rule.weekdayCount || WeekdayMatches(rule, weekday, 0, 0);
+    case WEEKLY:
+        if ((WeekIndex(c.days, rule.weekStart) - WeekIndex(startDays, rule.weekStart)) % rule.interval != 0 ||
+            !monthListed)
+            return false;
+        return rule.weekdayCount ? WeekdayMatches(rule, weekday, 0, 0) : weekday == WeekdayOf(startDays);
+    case MONTHLY: {
+        int64_t months = (int64_t(c.year) * 12 + c.month) - (int64_t(start.year) * 12 + start.month);
+        if (months % rule.interval != 0 || !monthListed)
+            return false;
+        if (hasMonthDays)
+            return MonthDayMatches(rule, c.day, monthLength) &&
+                   (!rule.weekdayCount || WeekdayMatches(rule, weekday, c.day, monthLength));
+        if (rule.weekdayCount)
+            return WeekdayMatches(rule, weekday, c.day, monthLength);
+        return c.day == start.day;
+    }
+    case YEARLY: {
+        if ((int64_t(c.year) - start.year) % rule.interval != 0)
+            return false;
+        int yearLength = IsGregorianLeap(c.year) ? 366 : 365;
+        int dayOfYear = static_cast<int>(c.days - DayNumber(c.year, 1, 1)) + 1;
+        int position = rule.months ? c.day : dayOfYear;
+        int length = rule.months ? monthLength : yearLength;
+        if (hasMonthDays)
+            return monthListed && MonthDayMatches(rule, c.day, monthLength) &&
+                   (!rule.weekdayCount || WeekdayMatches(rule, weekday, position, length));
+        if (rule.weekdayCount)
+            return monthListed && WeekdayMatches(rule, weekday, position, length);
+        if (rule.months)
+            return monthListed && c.day == start.day;
+        return c.month == start.month && c.day == start.day;
+    }
+    }
+    return false;
+}
+
+enum WalkResult { WALK_ENDED, WALK_GOES_ON, WALK_TOO_LONG };
+
+// Marks the rule's days within the window; whether the rule ends before
+// the window does.
+static WalkResult WalkRule(IcsReader* reader, const Rule& rule, const IcsDateTime& start, uint8_t* days)
+{
+    int64_t startDays = DayNumber(start.year, start.month, start.day);
+    // COUNT counts from the start, so such a rule is walked from there.
+    int64_t from = rule.hasCount || startDays > reader->windowStart ? startDays : reader->windowStart;
+    int64_t to = reader->windowEnd - 1;
+    if (rule.hasUntil && rule.untilDay < to)
+        to = rule.untilDay;
+    int64_t span = to >= from ? to - from + 1 : 0;
+    if (span > RULE_STEP_LIMIT || reader->stepsUsed + span > FILE_STEP_LIMIT)
+        return WALK_TOO_LONG;
+    reader->stepsUsed += span;
+    int64_t found = 0;
+    for (int64_t d = from; d <= to; ++d) {
+        Candidate c;
+        c.days = d;
+        CivilFromDays(d, &c.year, &c.month, &c.day);
+        // The start is always the first occurrence.
+        if (d != startDays && !RuleMatches(rule, start, startDays, c))
+            continue;
+        ++found;
+        if (d >= reader->windowStart)
+            SetBit(days, d - reader->windowStart);
+        if (rule.hasCount && found >= rule.count)
+            return WALK_ENDED;
+    }
+    if (rule.hasUntil && rule.untilDay < reader->windowEnd)
+        return WALK_ENDED;
+    return WALK_GOES_ON;
+}
+
+// ---- Events ----
+
+// Every event handed over counts, those the sink had already too: the
+// sink's search for them is what the limit keeps bounded.
+static int32_t HandedCount(const IcsReadSummary& summary)
+{
+    return summary.imported + summary.duplicates + summary.notStored;
+}
+
+static void Hand(IcsReader* reader, int32_t month, int32_t day, int32_t year, const char* text)
+{
+    IcsReadSummary& summary = reader->summary;
+    if (HandedCount(summary) >= ICS_IMPORT_LIMIT) {
+        if (!reader->event.limitReached)
+            ++summary.overLimit;
+        reader->event.limitReached = true;
+        return;
+    }
+    IcsFoundEvent found = {month - 1, day, year, text};
+    switch (reader->options.sink(reader->options.sinkContext, found)) {
+    case ICS_TAKEN: ++summary.imported; break;
+    case ICS_ALREADY_THERE: ++summary.duplicates; break;
+    case ICS_NOT_STORED: ++summary.notStored; break;
+    }
+}
+
+static bool IsBlankText(const char* text)
+{
+    while (*text == ' ')
+        ++text;
+    return *text == '\0';
+}
+
+// The event's line text: the time of a timed start, then the summary (or
+// the description's first line), in the code page, cut to fit.
+static bool EventText(IcsReader* reader, char* text, size_t size)
+{
+    const EventState& event = reader->event;
+    const char* source = nullptr;
+    if (event.hasSummary && !IsBlankText(event.summary))
+        source = event.summary;
+    else if (event.hasDescription && !IsBlankText(event.description))
+        source = event.description;
+    if (!source)
+        return false;
+    while (*source == ' ')
+        ++source;
+    size_t n = 0;
+    if (event.startHasTime)
+        n = static_cast<size_t>(std::snprintf(text, size, "%02d:%02d ", static_cast<int>(event.start.hour),
+                                              static_cast<int>(event.start.minute)));
+    Utf8ToAnsi(source, text + n, size - n, *reader->options.codePage);
+    size_t length = std::strlen(text);
+    while (length > 0 && text[length - 1] == ' ')
+        text[--length] = '\0';
+    return true;
+}
+
+static void HandWindowDays(IcsReader* reader, const uint8_t* days, const char* text)
+{
+    for (int64_t i = 0; i < reader->windowEnd - reader->windowStart; ++i) {
+        if (!TestBit(days, i))
+            continue;
+        int32_t year, month, day;
+        CivilFromDays(reader->windowStart + i, &year, &month, &day);
+        Hand(reader, month, day, year, text);
+    }
+}
+
+static bool AnyBit(const uint8_t* bits)
+{
+    for (int i = 0; i < WINDOW_BYTES; ++i) {
+        if (bits[i])
+            return true;
+    }
+    return false;
+}
+
+static void FinishRepeatingEvent(IcsReader* reader, const char* text)
+{
+    EventState& event = reader->event;
+    IcsReadSummary& summary = reader->summary;
+    Rule rule;
+    bool hasRule = event.ruleCount == 1;
+    if (event.ruleCount > 1 || event.ruleOverlong || event.badDates ||
+        (hasRule && !ParseRule(reader, event.rule, &rule))) {
+        ++summary.unsupported;
+        return;
+    }
+    if (hasRule && !event.hasExtraDates && !event.exclusionAhead && IsPlainYearly(rule, event.start)) {
+        Hand(reader, event.start.month, event.start.day, 0, text);
+        return;
+    }
+    uint8_t days[WINDOW_BYTES] = {};
+    int64_t startDays = DayNumber(event.start.year, event.start.month, event.start.day);
+    bool goesOn = event.extraDateLater || startDays >= reader->windowEnd;
+    if (hasRule) {
+        WalkResult walk = WalkRule(reader, rule, event.start, days);
+        if (walk == WALK_TOO_LONG) {
+            ++summary.unsupported;
+            return;
+        }
+        goesOn = goesOn || walk == WALK_GOES_ON;
+    } else if (startDays >= reader->windowStart && startDays < reader->windowEnd) {
+        SetBit(days, startDays - reader->windowStart);
+    }
+    for (int i = 0; i < WINDOW_BYTES; ++i)
+        days[i] = static_cast<uint8_t>((days[i] | event.extraDates[i]) & ~event.exclusions[i]);
+    if (!AnyBit(days)) {
+        if (goesOn)
+            ++summary.later;
+        else
+            ++summary.past;
+        return;
+    }
+    HandWindowDays(reader, days, text);
+}
+
+static void FinishEvent(IcsReader* reader)
+{
+    EventState& event = reader->event;
+    IcsReadSummary& summary = reader->summary;
+    if (event.cancelled) {
+        ++summary.cancelled;
+        return;
+    }
+    if (HandedCount(summary) >= ICS_IMPORT_LIMIT) {
+        ++summary.overLimit;
+        return;
+    }
+    if (!event.hasStart || event.startBad) {
+        ++summary.noDate;
+        return;
+    }
+    char text[EVENT_TEXT_MAX + 1];
+    if (!EventText(reader, text, sizeof text)) {
+        ++summary.noText;
+        return;
+    }
+    if (event.ruleCount > 0 || event.hasExtraDates) {
+        FinishRepeatingEvent(reader, text);
+        return;
+    }
+    if (DayNumber(event.start.year, event.start.month, event.start.day) < reader->windowStart) {
+        ++summary.past;
+        return;
+    }
+    Hand(reader, event.start.month, event.start.day, event.start.year, text);
+}
+
+static void TakeStart(IcsReader* reader, const IcsContentLine& line)
+{
+    EventState& event = reader->event;
+    if (event.hasStart)
+        return;
+    event.hasStart = true;
+    bool utc;
+    if (!ParseIcsDateTime(line.value, &event.start, &event.startHasTime, &utc, nullptr) ||
+        !ToLocal(reader, &event.start, utc))
+        event.startBad = true;
+}
+
+// RDATE or EXDATE: a list of dates, date-times or periods (whose start counts).
+static void TakeDateList(IcsReader* reader, const IcsContentLine& line, bool exclusion)
+{
+    EventState& event = reader->event;
+    if (!exclusion)
+        event.hasExtraDates = true;
+    char copy[ICS_LINE_SIZE + 1];
+    std::snprintf(copy, sizeof copy, "%s", line.value);
+    bool readable = ForEachItem(copy, [&](char* item) {
+        IcsDateTime t;
+        bool hasTime, utc;
+        const char* end;
+        if (!ParseIcsDateTime(item, &t, &hasTime, &utc, &end) || (*end != '\0' && *end != '/'))
+            return false;
+        if (!ToLocal(reader, &t, utc))
+            return false;
+        int64_t d = DayNumber(t.year, t.month, t.day);
+        if (d >= reader->windowEnd) {
+            if (!exclusion)
+                event.extraDateLater = true;
+        } else if (d >= reader->windowStart) {
+            SetBit(exclusion ? event.exclusions : event.extraDates, d - reader->windowStart);
+        }
+        if (exclusion && d >= reader->windowStart)
+            event.exclusionAhead = true;
+        return true;
+    });
+    if (!readable)
+        event.badDates = true;
+}
+
+static void TakeEventProperty(IcsReader* reader, const IcsContentLine& line, bool overlong)
+{
+    EventState& event = reader->event;
+    if (SameName(line.name, "DTSTART")) {
+        TakeStart(reader, line);
+    } else if (SameName(line.name, "SUMMARY")) {
+        event.hasSummary = true;
+        UnescapeText(line.value, event.summary, sizeof event.summary, false);
+    } else if (SameName(line.name, "DESCRIPTION")) {
+        event.hasDescription = true;
+        UnescapeText(line.value, event.description, sizeof event.description, true);
+    } else if (SameName(line.name, "STATUS")) {
+        if (SameName(line.value, "CANCELLED"))
+            event.cancelled = true;
+    } else if (SameName(line.name, "RRULE")) {
+        ++event.ruleCount;
+        if (overlong || std::strlen(line.value) >= sizeof event.rule)
+            event.ruleOverlong = true;
+        else
+            std::snprintf(event.rule, sizeof event.rule, "%s", line.value);
+    } else if (SameName(line.name, "RDATE") || SameName(line.name, "EXDATE")) {
+        if (overlong)
+            event.badDates = true;
+        else
+            TakeDateList(reader, line, SameName(line.name, "EXDATE"));
+    }
+}
+
+static void TakeLine(void* context, const char* text, bool overlong)
+{
+    IcsReader* reader = static_cast<IcsReader*>(context);
+    char line[ICS_LINE_SIZE + 1];
+    std::snprintf(line, sizeof line, "%s", text);
+    IcsContentLine content;
+    if (!SplitContentLine(line, &content))
+        return;
+    if (SameName(content.name, "BEGIN")) {
+        if (reader->depth < 1000000)
+            ++reader->depth;
+        if (SameName(content.value, "VCALENDAR"))
+            reader->summary.sawCalendar = true;
+        if (SameName(content.value, "VEVENT") && reader->eventDepth < 0) {
+            reader->eventDepth = reader->depth;
+            std::memset(&reader->event, 0, sizeof reader->event);
+        }
+        return;
+    }
+    if (SameName(content.name, "END")) {
+        if (SameName(content.value, "VEVENT") && reader->eventDepth >= 0) {
+            FinishEvent(reader);
+            reader->depth = reader->eventDepth;
+            reader->eventDepth = -1;
+        }
+        if (reader->depth > 0)
+            --reader->depth;
+        return;
+    }
+    // Properties of an alarm or another part inside the event are not the event's.
+    if (reader->eventDepth >= 0 && reader->depth == reader->eventDepth)
+        TakeEventProperty(reader, content, overlong);
+}
+
+IcsReader* CreateIcsReader(const IcsReadOptions& options)
+{
+    IcsReader* reader = static_cast<IcsReader*>(std::malloc(sizeof(IcsReader)));
+    if (!reader)
+        return nullptr;
+    std::memset(reader, 0, sizeof *reader);
+    reader->options = options;
+    reader->eventDepth = -1;
+    const CalendarDate& today = options.today;
+    int32_t year = today.year + 1900;
+    reader->windowStart = DayNumber(year, today.month + 1, today.day);
+    reader->windowEnd = DayNumber(year + ICS_EXPANSION_MONTHS / 12, today.month + 1, today.day);
+    StartLineReader(&reader->lines, TakeLine, reader);
+    return reader;
+}
+
+void FeedIcsReader(IcsReader* reader, const char* data, size_t size)
+{
+    FeedLineReader(&reader->lines, data, size);
+}
+
+void FinishIcsReader(IcsReader* reader, IcsReadSummary* summary)
+{
+    FinishLineReader(&reader->lines);
+    // An event the file breaks off is left out: its rule or exceptions
+    // may be what is missing.
+    reader->summary.endedEarly = reader->depth > 0 || reader->eventDepth >= 0;
+    *summary = reader->summary;
+}
+
+void DestroyIcsReader(IcsReader* reader)
+{
+    std::free(reader);
+}
+
+bool ReadIcsText(const char* data, size_t size, const IcsReadOptions& options, IcsReadSummary* summary)
+{
+    IcsReader* reader = CreateIcsReader(options);
+    if (!reader)
+        return false;
+    FeedIcsReader(reader, data, size);
+    FinishIcsReader(reader, summary);
+    DestroyIcsReader(reader);
+    return true;
+}

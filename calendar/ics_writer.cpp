@@ -1,0 +1,111 @@
+#include "calendar/ics_writer.h"
+#include <cstdio>
+#include <cstring>
+
+static bool IsGregorianLeapYear(int32_t year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+static bool DayExists(int32_t year, int32_t month, int32_t day)
+{
+    if (month < 0 || month > 11 || day < 1)
+        return false;
+    int length = DAYS_IN_MONTH[month] + ((month == 1 && IsGregorianLeapYear(year)) ? 1 : 0);
+    return day <= length;
+}
+
+// The year of a yearly event's next occurrence from today on; a 29
+// February waits for a leap year.
+static int32_t NextOccurrenceYear(const EventRecord* record, const CalendarDate& today)
+{
+    int32_t year = today.year + 1900;
+    if (record->month < today.month || (record->month == today.month && record->day < today.day))
+        ++year;
+    while (!DayExists(year, record->month, record->day))
+        ++year;
+    return year;
+}
+
+static bool WritableDate(const EventRecord* record)
+{
+    if (record->year == 0)
+        return DayExists(2000, record->month, record->day);  // a leap year: 29 February is a yearly date
+    return record->year >= 1 && record->year <= 9999 && DayExists(record->year, record->month, record->day);
+}
+
+void MakeEventUid(const EventRecord* record, char* out, size_t size)
+{
+    // FNV-1a over the date and the text, so that the same event always
+    // gets the same UID.
+    uint64_t hash = 14695981039346656037ULL;
+    auto mix = [&hash](const char* text) {
+        for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+            hash ^= *p;
+            hash *= 1099511628211ULL;
+        }
+    };
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d%02d%02d ", static_cast<int>(record->year),
+                  static_cast<int>(record->month + 1), static_cast<int>(record->day));
+    mix(date);
+    mix(record->text ? record->text : "");
+    std::snprintf(out, size, "%.8s-%08x%08x@daymark", date, static_cast<unsigned>(hash >> 32),
+                  static_cast<unsigned>(hash & 0xFFFFFFFFu));
+}
+
+static bool WriteLine(const char* line, IcsOutput output, void* context)
+{
+    return WriteFoldedLine(line, output, context);
+}
+
+static bool WriteEvent(const EventRecord* record, const CalendarDate& today, const char* stamp,
+                       const CodePageConversion& codePage, IcsOutput output, void* context)
+{
+    char line[EVENT_TEXT_MAX * 6 + 64];
+    char uid[64];
+    MakeEventUid(record, uid, sizeof uid);
+    int32_t year = record->year != 0 ? record->year : NextOccurrenceYear(record, today);
+    if (!WriteLine("BEGIN:VEVENT", output, context))
+        return false;
+    std::snprintf(line, sizeof line, "UID:%s", uid);
+    if (!WriteLine(line, output, context) || !WriteLine(stamp, output, context))
+        return false;
+    std::snprintf(line, sizeof line, "DTSTART;VALUE=DATE:%04d%02d%02d", static_cast<int>(year),
+                  static_cast<int>(record->month + 1), static_cast<int>(record->day));
+    if (!WriteLine(line, output, context))
+        return false;
+    if (record->year == 0 && !WriteLine("RRULE:FREQ=YEARLY", output, context))
+        return false;
+    std::memcpy(line, "SUMMARY:", 8);
+    // Every byte of the text becomes at most 4 bytes of UTF-8 or 2 of an escape.
+    AnsiToEscapedUtf8(record->text ? record->text : "", line + 8, sizeof line - 8, codePage);
+    return WriteLine(line, output, context) && WriteLine("END:VEVENT", output, context);
+}
+
+bool WriteIcs(EventList* list, const CalendarDate& today, const IcsDateTime& stamp, const CodePageConversion& codePage,
+              IcsOutput output, void* context, IcsWriteSummary* summary)
+{
+    summary->written = 0;
+    summary->skipped = 0;
+    char stampLine[64];
+    std::snprintf(stampLine, sizeof stampLine, "DTSTAMP:%04d%02d%02dT%02d%02d%02dZ", static_cast<int>(stamp.year),
+                  static_cast<int>(stamp.month), static_cast<int>(stamp.day), static_cast<int>(stamp.hour),
+                  static_cast<int>(stamp.minute), static_cast<int>(stamp.second));
+    char product[96];
+    std::snprintf(product, sizeof product, "PRODID:%s", ICS_PRODUCT_ID);
+    if (!WriteLine("BEGIN:VCALENDAR", output, context) || !WriteLine("VERSION:2.0", output, context) ||
+        !WriteLine(product, output, context) || !WriteLine("CALSCALE:GREGORIAN", output, context))
+        return false;
+    RewindEvents(list);
+    while (EventRecord* record = NextEvent(list)) {
+        if (!WritableDate(record)) {
+            ++summary->skipped;
+            continue;
+        }
+        if (!WriteEvent(record, today, stampLine, codePage, output, context))
+            return false;
+        ++summary->written;
+    }
+    return WriteLine("END:VCALENDAR", output, context);
+}

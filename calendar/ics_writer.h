@@ -1,0 +1,25 @@
+// Writing the event list as one iCalendar (.ics) file: one VEVENT per
+// event, all-day, yearly events with a yearly rule, UTF-8, folded lines
+// with CRLF ends.
+#pragma once
+#include <cstdint>
+#include "calendar/dates.h"
+#include "calendar/event_store.h"
+#include "calendar/ics_reader.h"
+#include "calendar/ics_text.h"
+
+constexpr char ICS_PRODUCT_ID[] = "-//Daymark//Daymark 1.0//EN";
+
+struct IcsWriteSummary {
+    int32_t written;  // events written
+    int32_t skipped;  // events whose date does not exist on any calendar
+};
+
+// Writes the calendar through output. `stamp` is the UTC time of the
+// export (DTSTAMP); today gives the year of a yearly event's next
+// occurrence. False as soon as output fails.
+bool WriteIcs(EventList* list, const CalendarDate& today, const IcsDateTime& stamp, const CodePageConversion& codePage,
+              IcsOutput output, void* context, IcsWriteSummary* summary);
+
+// The stable UID of an event, made from its date and text.
+void MakeEventUid(const EventRecord* record, char* out, size_t size);

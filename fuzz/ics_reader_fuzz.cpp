@@ -1,0 +1,105 @@
+// Fuzzes the calendar-file reader: the input is read whole and again in
+// pieces (their size taken from the first byte), which must give the same
+// events; every event must be one the program can hold; and writing the
+// events and reading them back must give them again.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include "calendar/event_store.h"
+#include "calendar/ics_import.h"
+#include "calendar/ics_reader.h"
+#include "calendar/ics_writer.h"
+
+namespace {
+
+void Require(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+bool SevenHoursAhead(const IcsDateTime& utc, IcsDateTime* local)
+{
+    *local = utc;
+    // Only the hour moves; a day that would change is refused, which the
+    // reader must take as an unreadable date.
+    local->hour = utc.hour + 7;
+    return local->hour < 24;
+}
+
+IcsReadOptions Options(EventList* list)
+{
+    IcsReadOptions options = {};
+    options.today = {126, 2, 2, 10};  // 10 March 2026
+    options.codePage = &LATIN1_CONVERSION;
+    options.localFromUtc = SevenHoursAhead;
+    options.sink = AddFoundEventToList;
+    options.sinkContext = list;
+    return options;
+}
+
+std::string Lines(EventList* list)
+{
+    std::string lines;
+    RewindEvents(list);
+    while (EventRecord* record = NextEvent(list)) {
+        Require(record->month >= 0 && record->month <= 11);
+        Require(record->day >= 1 && record->day <= 31);
+        Require(record->year == 0 || (record->year >= 2026 && record->year <= 9999));
+        size_t length = std::strlen(record->text);
+        Require(length > 0 && length <= EVENT_TEXT_MAX);
+        for (size_t i = 0; i < length; ++i)
+            Require(static_cast<unsigned char>(record->text[i]) >= 0x20);
+        char line[300];
+        Require(FormatEventLine(line, sizeof line, record));
+        lines += line;
+        lines += '\n';
+    }
+    return lines;
+}
+
+bool Append(void* context, const char* bytes, size_t size)
+{
+    static_cast<std::string*>(context)->append(bytes, size);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const char* text = reinterpret_cast<const char*>(data);
+    EventList* whole = CreateEmptyEventList();
+    IcsReadSummary wholeSummary = {};
+    Require(ReadIcsText(text, size, Options(whole), &wholeSummary));
+    Require(wholeSummary.imported <= ICS_IMPORT_LIMIT && wholeSummary.imported == whole->count);
+    std::string wholeLines = Lines(whole);
+
+    size_t piece = size > 0 ? data[0] % 16 + 1 : 1;
+    EventList* split = CreateEmptyEventList();
+    IcsReader* reader = CreateIcsReader(Options(split));
+    Require(reader != nullptr);
+    for (size_t at = 0; at < size; at += piece)
+        FeedIcsReader(reader, text + at, size - at < piece ? size - at : piece);
+    IcsReadSummary splitSummary = {};
+    FinishIcsReader(reader, &splitSummary);
+    DestroyIcsReader(reader);
+    Require(Lines(split) == wholeLines);
+    Require(std::memcmp(&splitSummary, &wholeSummary, sizeof splitSummary) == 0);
+
+    std::string written;
+    IcsWriteSummary writeSummary;
+    Require(WriteIcs(whole, Options(whole).today, {2026, 3, 10, 12, 0, 0}, LATIN1_CONVERSION, Append, &written,
+                     &writeSummary));
+    Require(writeSummary.written == whole->count && writeSummary.skipped == 0);
+    EventList* back = CreateEmptyEventList();
+    IcsReadSummary backSummary = {};
+    Require(ReadIcsText(written.data(), written.size(), Options(back), &backSummary));
+    Require(Lines(back) == wholeLines);
+
+    DestroyEventList(back);
+    DestroyEventList(split);
+    DestroyEventList(whole);
+    return 0;
+}

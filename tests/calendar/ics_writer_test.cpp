@@ -1,0 +1,225 @@
+// Writing calendar files: the exact lines, folding and escaping, stable
+// UIDs, and the round trip through the reader.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+#include "calendar/ics_text.h"
+#include "calendar/ics_writer.h"
+#include "tests/calendar/ics_test_support.h"
+
+namespace {
+
+const IcsDateTime STAMP = {2026, 3, 10, 14, 5, 9};
+
+bool AppendTo(void* context, const char* bytes, size_t size)
+{
+    static_cast<std::string*>(context)->append(bytes, size);
+    return true;
+}
+
+class IcsWriter : public ::testing::Test {
+protected:
+    void SetUp() override { list = CreateEmptyEventList(); }
+    void TearDown() override { DestroyEventList(list); }
+
+    void Add(const std::string& line) { ASSERT_NE(AddEvent(list, line.c_str()), nullptr) << line; }
+
+    std::string Write(IcsWriteSummary* summary = nullptr)
+    {
+        std::string text;
+        IcsWriteSummary ignored;
+        EXPECT_TRUE(WriteIcs(list, IcsTestToday(), STAMP, LATIN1_CONVERSION, AppendTo, &text,
+                             summary ? summary : &ignored));
+        return text;
+    }
+
+    EventList* list = nullptr;
+};
+
+std::vector<std::string> SplitCrlf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size()) << "the text ends with a CRLF";
+    return lines;
+}
+
+std::string UidOf(const char* line)
+{
+    EventRecord record;
+    EXPECT_TRUE(ParseEventLine(&record, line));
+    char uid[64];
+    MakeEventUid(&record, uid, sizeof uid);
+    std::free(record.text);
+    return uid;
+}
+
+TEST_F(IcsWriter, WritesOneCalendarWithAnEventPerEvent)
+{
+    Add("04/01/2026 Dentist; bring card, \\cash");
+    Add("12/25/0000 Christmas");  // after today: this year
+    Add("01/05/0000 Caf\xE9");    // before today: next year
+    IcsWriteSummary summary;
+    std::vector<std::string> expected = {
+        "BEGIN:VCALENDAR",
+        "VERSION:2.0",
+        std::string("PRODID:") + ICS_PRODUCT_ID,
+        "CALSCALE:GREGORIAN",
+        "BEGIN:VEVENT",
+        "UID:" + UidOf("04/01/2026 Dentist; bring card, \\cash"),
+        "DTSTAMP:20260310T140509Z",
+        "DTSTART;VALUE=DATE:20260401",
+        "SUMMARY:Dentist\\; bring card\\, \\\\cash",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "UID:" + UidOf("12/25/0000 Christmas"),
+        "DTSTAMP:20260310T140509Z",
+        "DTSTART;VALUE=DATE:20261225",
+        "RRULE:FREQ=YEARLY",
+        "SUMMARY:Christmas",
+        "END:VEVENT",
+        "BEGIN:VEVENT",
+        "UID:" + UidOf("01/05/0000 Caf\xE9"),
+        "DTSTAMP:20260310T140509Z",
+        "DTSTART;VALUE=DATE:20270105",
+        "RRULE:FREQ=YEARLY",
+        "SUMMARY:Caf\xC3\xA9",
+        "END:VEVENT",
+        "END:VCALENDAR",
+    };
+    EXPECT_EQ(SplitCrlf(Write(&summary)), expected);
+    EXPECT_EQ(summary.written, 3);
+    EXPECT_EQ(summary.skipped, 0);
+}
+
+TEST_F(IcsWriter, UidsComeFromDateAndText)
+{
+    EXPECT_EQ(UidOf("04/01/2026 A"), UidOf("04/01/2026 A"));
+    EXPECT_NE(UidOf("04/01/2026 A"), UidOf("04/01/2026 B"));
+    EXPECT_NE(UidOf("04/01/2026 A"), UidOf("04/01/0000 A"));
+    EXPECT_NE(UidOf("04/01/2026 A"), UidOf("04/02/2026 A"));
+    Add("04/01/2026 A");
+    EXPECT_EQ(Write(), Write());
+}
+
+TEST_F(IcsWriter, LongLinesFoldAt75OctetsOutsideCharacters)
+{
+    std::string text;
+    for (int i = 0; i < 120; ++i)
+        text += (i % 3 == 0) ? '\xE9' : 'x';  // é becomes two octets
+    Add("04/01/2026 " + text);
+    std::string written = Write();
+    std::vector<std::string> lines = SplitCrlf(written);
+    std::string unfolded;
+    bool inSummary = false;
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 75u) << line;
+        if (line.rfind("SUMMARY:", 0) == 0) {
+            inSummary = true;
+            unfolded = line;
+            continue;
+        }
+        if (inSummary && !line.empty() && line[0] == ' ') {
+            // A piece never starts inside a UTF-8 sequence.
+            EXPECT_NE(static_cast<unsigned char>(line[1]) & 0xC0, 0x80) << line;
+            unfolded += line.substr(1);
+            continue;
+        }
+        inSummary = false;
+    }
+    std::string utf8;
+    for (char c : text)
+        utf8 += c == '\xE9' ? std::string("\xC3\xA9") : std::string(1, c);
+    EXPECT_EQ(unfolded, "SUMMARY:" + utf8);
+}
+
+TEST_F(IcsWriter, DatesThatDoNotExistAreLeftOut)
+{
+    Add("04/31/2026 No such day");
+    Add("02/29/2027 Not a leap year");
+    Add("13/01/2026 No such month");
+    Add("02/29/0000 Leap day");  // every year it exists: the next is 2028
+    IcsWriteSummary summary;
+    std::string text = Write(&summary);
+    EXPECT_EQ(summary.written, 1);
+    EXPECT_EQ(summary.skipped, 3);
+    EXPECT_NE(text.find("DTSTART;VALUE=DATE:20280229\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Leap day\r\n"),
+              std::string::npos);
+}
+
+TEST_F(IcsWriter, AFailingOutputStopsTheWrite)
+{
+    Add("04/01/2026 A");
+    int calls = 0;
+    auto failing = [](void* context, const char*, size_t) {
+        return ++*static_cast<int*>(context) < 5;
+    };
+    IcsWriteSummary summary;
+    EXPECT_FALSE(WriteIcs(list, IcsTestToday(), STAMP, LATIN1_CONVERSION, failing, &calls, &summary));
+    EXPECT_EQ(calls, 5);
+}
+
+TEST_F(IcsWriter, WhatIsWrittenReadsBackAsTheSameEvents)
+{
+    const std::vector<std::string> lines = {
+        "04/01/2026 Dentist; bring card, \\cash", "12/25/0000 Christmas", "01/05/0000 Caf\xE9 \xA3" "5",
+        "03/10/2026 Today", "02/29/0000 Leap day", "06/30/2030 " + std::string(EVENT_TEXT_MAX, '\xE9'),
+        "07/04/0000 10:00 Parade",
+    };
+    for (const std::string& line : lines)
+        Add(line);
+    std::string text = Write();
+
+    EventList* back = CreateEmptyEventList();
+    IcsReadSummary summary = {};
+    ASSERT_TRUE(ReadIcsText(text.data(), text.size(), IcsTestOptions(back), &summary));
+    EXPECT_EQ(EventLines(back), lines);
+    EXPECT_EQ(Counts(summary), "imported=7");
+
+    // The same file again adds nothing.
+    ASSERT_TRUE(ReadIcsText(text.data(), text.size(), IcsTestOptions(back), &summary));
+    EXPECT_EQ(EventLines(back), lines);
+    EXPECT_EQ(Counts(summary), "duplicates=7");
+    DestroyEventList(back);
+}
+
+TEST(IcsText, ContentLinesSplitIntoNameParametersAndValue)
+{
+    char line[] = "DTSTART;TZID=\"Europe/Paris; x:y\";X-A=b,c:20260101T100000";
+    IcsContentLine content;
+    ASSERT_TRUE(SplitContentLine(line, &content));
+    EXPECT_STREQ(content.name, "DTSTART");
+    ASSERT_EQ(content.parameterCount, 2);
+    EXPECT_STREQ(FindParameter(content, "tzid"), "Europe/Paris; x:y");
+    EXPECT_STREQ(FindParameter(content, "X-A"), "b,c");
+    EXPECT_EQ(FindParameter(content, "VALUE"), nullptr);
+    EXPECT_STREQ(content.value, "20260101T100000");
+
+    for (const char* broken : {"NOCOLON", ":value", "NAME;PARAM:value", "NAME;P=\"open:value"}) {
+        char copy[64];
+        std::snprintf(copy, sizeof copy, "%s", broken);
+        EXPECT_FALSE(SplitContentLine(copy, &content)) << broken;
+    }
+}
+
+TEST(IcsText, EscapingGoesBothWays)
+{
+    char ansi[64];
+    char utf8[64];
+    ASSERT_TRUE(AnsiToEscapedUtf8("a\\b;c,d\xE9\t", utf8, sizeof utf8, LATIN1_CONVERSION));
+    EXPECT_STREQ(utf8, "a\\\\b\\;c\\,d\xC3\xA9 ");
+    UnescapeText(utf8, ansi, sizeof ansi, false);
+    EXPECT_STREQ(ansi, "a\\b;c,d\xC3\xA9 ");
+    char small[4];
+    EXPECT_FALSE(AnsiToEscapedUtf8("abcdef", small, sizeof small, LATIN1_CONVERSION));
+    EXPECT_STREQ(small, "abc");
+    // An escape at the very end keeps its backslash.
+    UnescapeText("end\\", ansi, sizeof ansi, false);
+    EXPECT_STREQ(ansi, "end\\");
+}
+
+}  // namespace
