@@ -187,6 +187,41 @@ TEST_F(EventEditor, ChangesAndDeletesEvents)
     EXPECT_EQ(state.dirty, 1);
 }
 
+// More events than the working copy first has room for: it grows, and every
+// event keeps its place and text through deletes and adds.
+TEST_F(EventEditor, HoldsManyEventsOfOneDay)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back("12/21/2026 Event " + std::to_string(i));
+    for (const std::string& line : lines)
+        ASSERT_NE(AddEvent(list, line.c_str()), nullptr);
+    Edit([&](HWND dialog) {
+        ASSERT_EQ(Shown(dialog).size(), 40u);
+        for (int index : {39, 20, 0}) {
+            Select(dialog, IDC_EVENT_ITEMS, index);
+            Click(dialog, IDC_EVENT_DELETE);
+        }
+        HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
+        for (int i = 0; i < 20; ++i) {
+            Type(field, ("Added " + std::to_string(i)).c_str());
+            Click(dialog, IDC_EVENT_ADD);
+        }
+        EXPECT_EQ(Shown(dialog).size(), 57u);
+        EXPECT_EQ(Shown(dialog)[19], "Event 21");
+        EXPECT_EQ(Shown(dialog).back(), "Added 19");
+        Click(dialog, IDOK);
+    });
+    std::vector<std::string> expected;
+    for (int i = 1; i < 39; ++i)
+        if (i != 20)
+            expected.push_back("12/21/2026 Event " + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        expected.push_back("12/21/2026 Added " + std::to_string(i));
+    EXPECT_EQ(Lines(), expected);
+    EXPECT_EQ(state.dirty, 1);
+}
+
 TEST_F(EventEditor, CancelLeavesTheListAsItWas)
 {
     Fill({"12/21/0000 Solstice", "12/21/2026 Party", "12/22/2026 Next day"});
