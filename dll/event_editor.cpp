@@ -1,14 +1,18 @@
 // The event editor: the day's events are copied into the dialog's state when
-// it opens, edited there, and written back to the program's list on OK only;
-// Cancel simply drops the copy. Changes reach the list through its operation
-// table: new and changed events are added as lines, deleted and replaced
-// ones removed.
+// it opens, edited there, and written back to the program's list only by its
+// OK button, which reads "Save changes"; "Discard changes" (Cancel, Escape)
+// simply drops the copy, so a delete can still be taken back. Changes reach
+// the list through its operation table: new and changed events are added as
+// lines, deleted and replaced ones removed.
 #include "dll/event_editor.h"
 #include <cstdlib>
 #include <cstring>
 #include "dll/bounded_text.h"
+#include "dll/dialog_position.h"
 #include "dll/dll_instance.h"
 #include "dll/editor_ids.h"
+
+LocalTimeFunction EditorLocalTime = GetLocalTime;
 
 namespace {
 
@@ -16,6 +20,7 @@ constexpr size_t TEXT_BUFFER_SIZE = 256;
 constexpr size_t ITEM_TEXT_SIZE = EVENT_TEXT_MAX + 1;
 constexpr size_t LIST_LINE_SIZE = ITEM_TEXT_SIZE + TEXT_BUFFER_SIZE;  // text and the yearly mark
 constexpr int FIRST_CAPACITY = 8;
+constexpr int EXTENT_MARGIN = 4;  // pixels beside the longest line, as the list box leaves at its left
 
 struct EditorItem {
     char text[ITEM_TEXT_SIZE];
@@ -37,6 +42,7 @@ bool NeedsAdding(const EditorItem& item) { return item.original == nullptr || Is
 struct EditorState {
     EventCollection* events;
     EditDate date;
+    bool pastDay;            // the next start drops the day's one-off events
     AppStateRecord* state;
     EditorItem* items;       // in list-box order, itemCount of itemCapacity
     int itemCount;
@@ -143,6 +149,17 @@ int WeekdayOf(const EditDate& date)
     return (year + year / 4 - year / 100 + year / 400 + offsets[date.month] + date.day) % 7;
 }
 
+// Before today by the local clock, as the program's start-up compares it
+// when it drops past one-off events.
+bool IsPastDay(const EditDate& date)
+{
+    SYSTEMTIME now = {};
+    EditorLocalTime(&now);
+    int32_t day = (date.year * 100 + date.month + 1) * 100 + date.day;
+    int32_t today = (static_cast<int32_t>(now.wYear) * 100 + now.wMonth) * 100 + now.wDay;
+    return day < today;
+}
+
 void CaptionFor(const EditDate& date, char* caption, size_t size)
 {
     char number[16];
@@ -191,6 +208,19 @@ bool CollectDay(EditorState& editor)
 
 EditorState* StateOf(HWND dialog) { return reinterpret_cast<EditorState*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
+// Through the dialog manager, so that the default button follows the focus.
+void MoveFocus(HWND dialog, int control)
+{
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, control)), TRUE);
+}
+
+// Where the focus goes when an action took away the control that had it:
+// the list while it holds events, else the field for a new one.
+void FocusAfterEdit(HWND dialog, const EditorState& editor)
+{
+    MoveFocus(dialog, editor.itemCount > 0 ? IDC_EVENT_ITEMS : IDC_EVENT_TEXT);
+}
+
 void ListLineOf(const EditorItem& item, char* line, size_t size)
 {
     CopyText(line, size, item.text);
@@ -206,17 +236,53 @@ int SelectedIndex(HWND dialog, const EditorState& editor)
     return static_cast<int>(index);
 }
 
+// A disabled control cannot keep the focus; the system would leave the
+// dialog with none, where no key works, so it moves on first.
 void UpdateButtons(HWND dialog, const EditorState& editor)
 {
     BOOL selected = SelectedIndex(dialog, editor) >= 0;
-    EnableWindow(GetDlgItem(dialog, IDC_EVENT_CHANGE), selected);
-    EnableWindow(GetDlgItem(dialog, IDC_EVENT_DELETE), selected);
+    HWND change = GetDlgItem(dialog, IDC_EVENT_CHANGE);
+    HWND remove = GetDlgItem(dialog, IDC_EVENT_DELETE);
+    HWND focus = GetFocus();
+    if (!selected && (focus == change || focus == remove))
+        FocusAfterEdit(dialog, editor);
+    EnableWindow(change, selected);
+    EnableWindow(remove, selected);
 }
 
-void ClearInput(HWND dialog)
+// The field made ready for a new event; on a past day a yearly one, as a
+// one-off event there would not outlive the next start.
+void ClearInput(HWND dialog, const EditorState& editor)
 {
     SetDlgItemTextA(dialog, IDC_EVENT_TEXT, "");
-    CheckDlgButton(dialog, IDC_EVENT_YEARLY, BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_EVENT_YEARLY, editor.pastDay ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// Wide enough for the longest line, so that the list scrolls sideways to
+// show a long text whole.
+void UpdateListExtent(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
+    HDC dc = GetDC(list);
+    if (dc == nullptr)
+        return;
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char line[LIST_LINE_SIZE];
+        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+        if (length < 0 || length >= static_cast<LRESULT>(sizeof line))
+            continue;
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+        SIZE size = {};
+        if (GetTextExtentPoint32A(dc, line, static_cast<int>(length), &size) && size.cx > widest)
+            widest = size.cx;
+    }
+    if (oldFont != nullptr)
+        SelectObject(dc, oldFont);
+    ReleaseDC(list, dc);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, widest > 0 ? widest + EXTENT_MARGIN : 0, 0);
 }
 
 // The field's text, at most a text's length. A line break would end the
@@ -270,9 +336,10 @@ void OnAdd(HWND dialog, EditorState& editor)
         return;
     }
     SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    ClearInput(dialog);
+    UpdateListExtent(dialog);
+    ClearInput(dialog, editor);
+    MoveFocus(dialog, IDC_EVENT_TEXT);
     UpdateButtons(dialog, editor);
-    SetFocus(GetDlgItem(dialog, IDC_EVENT_TEXT));
 }
 
 void OnChange(HWND dialog, EditorState& editor)
@@ -293,6 +360,8 @@ void OnChange(HWND dialog, EditorState& editor)
     SendMessageA(list, LB_DELETESTRING, index, 0);
     SendMessageA(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(line));
     SendMessageA(list, LB_SETCURSEL, index, 0);
+    UpdateListExtent(dialog);
+    MoveFocus(dialog, IDC_EVENT_ITEMS);
 }
 
 void OnDelete(HWND dialog, EditorState& editor)
@@ -307,7 +376,9 @@ void OnDelete(HWND dialog, EditorState& editor)
     }
     RemoveItem(editor, index);
     SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_DELETESTRING, index, 0);
-    ClearInput(dialog);
+    UpdateListExtent(dialog);
+    ClearInput(dialog, editor);
+    FocusAfterEdit(dialog, editor);
     UpdateButtons(dialog, editor);
 }
 
@@ -391,9 +462,13 @@ BOOL OnInitDialog(HWND dialog, EditorState* editor)
         ListLineOf(editor->items[i], line, sizeof line);
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     }
+    UpdateListExtent(dialog);
     HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
     SendMessageA(field, EM_LIMITTEXT, EVENT_TEXT_MAX, 0);
+    ShowWindow(GetDlgItem(dialog, IDC_EVENT_PAST_NOTE), editor->pastDay ? SW_SHOWNA : SW_HIDE);
+    ClearInput(dialog, *editor);
     UpdateButtons(dialog, *editor);
+    CentreOverOwner(dialog, GetWindow(dialog, GW_OWNER));
     SetFocus(field);
     return FALSE;  // the focus is set
 }
@@ -461,6 +536,7 @@ extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const E
     EditorState editor = {};
     editor.events = events;
     editor.date = *date;
+    editor.pastDay = IsPastDay(*date);
     editor.state = state;
     if (!CollectDay(editor))
         ShowMessage(owner, IDS_NO_MEMORY, MB_ICONSTOP);
