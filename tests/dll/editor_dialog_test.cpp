@@ -359,6 +359,9 @@ TEST_F(EventEditor, KeysKeepWorkingAfterAddAndDelete)
     bool closed = false;
     Edit([&](HWND dialog) {
         HWND items = Item(dialog, IDC_EVENT_ITEMS);
+        // The keyboard's input goes to the foreground window.
+        SetForegroundWindow(dialog);
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; }));
         ASSERT_TRUE(FocusIs(dialog, IDC_EVENT_TEXT));
         TypeKeys("Walk");
         PressKeys({VK_RETURN});
