@@ -1,6 +1,6 @@
 // The about box of DAYMARK.DLL: program name, version, a line on what it
-// is, the copyright and an OK button, with a small calendar page drawn in
-// place of the program's icon, which lives in the program, not here.
+// is, the copyright and an OK button, with the program's own icon. Icon and
+// version come from the program's module, found through the owner window.
 #pragma once
 #include <windows.h>
 

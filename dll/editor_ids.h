@@ -11,13 +11,14 @@
 #define IDC_EVENT_CHANGE  105
 #define IDC_EVENT_DELETE  106
 #define IDC_EVENT_LABEL   107
+#define IDC_EVENT_PAST_NOTE 108 /* shown on a past day: its one-off events go at the next start */
 
 /* The about box. */
 #define IDC_ABOUT_NAME    120
 #define IDC_ABOUT_VERSION 121
 #define IDC_ABOUT_TEXT    122
 #define IDC_ABOUT_COPY    123
-#define IDC_ABOUT_ICON    124   /* drawn by the box itself */
+#define IDC_ABOUT_ICON    124   /* the program's own icon */
 
 /* Strings of the event editor. */
 #define IDS_EVENTS_OF     150   /* start of the caption, before the date in words */
@@ -26,6 +27,8 @@
 #define IDS_BAD_DATE      153
 #define IDS_NO_MEMORY     154
 #define IDS_CAPTION       155
+#define IDS_VERSION       156   /* major and minor number of the version resource */
+#define IDS_VERSION_PART  157   /* a further part of it, shown when not 0 */
 #define IDS_WEEKDAY_BASE  160   /* Sunday ... Saturday: 160-166 */
 #define IDS_MONTH_BASE    170   /* January ... December: 170-181 */
 

@@ -1,44 +1,116 @@
 // The event editor: the day's events are copied into the dialog's state when
-// it opens, edited there, and written back to the program's list on OK only;
-// Cancel simply drops the copy. Changes reach the list through its operation
-// table: new and changed events are added as lines, deleted and replaced
-// ones removed.
+// it opens, edited there, and written back to the program's list only by its
+// OK button, which reads "Save changes"; "Discard changes" (Cancel, Escape)
+// simply drops the copy, so a delete can still be taken back. Changes reach
+// the list through its operation table: new and changed events are added as
+// lines, deleted and replaced ones removed.
 #include "dll/event_editor.h"
-#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <vector>
+#include "dll/bounded_text.h"
+#include "dll/dialog_position.h"
 #include "dll/dll_instance.h"
 #include "dll/editor_ids.h"
 
+LocalTimeFunction EditorLocalTime = GetLocalTime;
+
 namespace {
 
-struct EditorItem {
-    std::string text;
-    bool yearly = false;
-    EventRecord* original = nullptr;  // the program's record; null for an added event
-    std::string originalText;
-    bool originalYearly = false;
+constexpr size_t TEXT_BUFFER_SIZE = 256;
+constexpr size_t ITEM_TEXT_SIZE = EVENT_TEXT_MAX + 1;
+constexpr size_t LIST_LINE_SIZE = ITEM_TEXT_SIZE + TEXT_BUFFER_SIZE;  // text and the yearly mark
+constexpr int FIRST_CAPACITY = 8;
+constexpr int EXTENT_MARGIN = 4;  // pixels beside the longest line, as the list box leaves at its left
 
-    bool Changed() const { return original != nullptr && (text != originalText || yearly != originalYearly); }
-    bool NeedsAdding() const { return original == nullptr || Changed(); }
+struct EditorItem {
+    char text[ITEM_TEXT_SIZE];
+    bool yearly;
+    EventRecord* original;  // the program's record; null for an added event
+    char originalText[ITEM_TEXT_SIZE];
+    bool originalYearly;
+    bool replaced;          // OK added its new line, so the original goes
 };
+
+bool IsChanged(const EditorItem& item)
+{
+    return item.original != nullptr &&
+           (std::strcmp(item.text, item.originalText) != 0 || item.yearly != item.originalYearly);
+}
+
+bool NeedsAdding(const EditorItem& item) { return item.original == nullptr || IsChanged(item); }
 
 struct EditorState {
-    EventCollection* events = nullptr;
-    EditDate date = {};
-    AppStateRecord* state = nullptr;
-    std::vector<EditorItem> items;      // in list-box order
-    std::vector<EventRecord*> deleted;  // the program's records the user deleted
+    EventCollection* events;
+    EditDate date;
+    bool pastDay;            // the next start drops the day's one-off events
+    AppStateRecord* state;
+    EditorItem* items;       // in list-box order, itemCount of itemCapacity
+    int itemCount;
+    int itemCapacity;
+    EventRecord** deleted;   // the program's records the user deleted
+    int deletedCount;
+    int deletedCapacity;
 };
 
-constexpr size_t TEXT_BUFFER_SIZE = 256;
-
-std::string LoadText(UINT id)
+// Room for `needed` entries of entrySize bytes in a heap block that grows by
+// doubling; the block as it was (still valid) or the grown one, null only
+// when it could not grow.
+void* GrowArray(void* entries, int* capacity, int needed, size_t entrySize)
 {
-    char buffer[TEXT_BUFFER_SIZE];
-    int length = LoadStringA(DllInstance, id, buffer, sizeof buffer);
-    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+    if (needed <= *capacity)
+        return entries;
+    int grown = *capacity > 0 ? *capacity * 2 : FIRST_CAPACITY;
+    if (grown < needed)
+        grown = needed;
+    void* bigger = std::realloc(entries, static_cast<size_t>(grown) * entrySize);
+    if (bigger != nullptr)
+        *capacity = grown;
+    return bigger;
+}
+
+// A new blank item at the end of the list; null when out of memory.
+EditorItem* AppendItem(EditorState& editor)
+{
+    void* grown = GrowArray(editor.items, &editor.itemCapacity, editor.itemCount + 1, sizeof(EditorItem));
+    if (grown == nullptr)
+        return nullptr;
+    editor.items = static_cast<EditorItem*>(grown);
+    EditorItem* item = &editor.items[editor.itemCount++];
+    std::memset(item, 0, sizeof *item);
+    return item;
+}
+
+bool RememberDeleted(EditorState& editor, EventRecord* record)
+{
+    void* grown = GrowArray(editor.deleted, &editor.deletedCapacity, editor.deletedCount + 1,
+                            sizeof(EventRecord*));
+    if (grown == nullptr)
+        return false;
+    editor.deleted = static_cast<EventRecord**>(grown);
+    editor.deleted[editor.deletedCount++] = record;
+    return true;
+}
+
+void RemoveItem(EditorState& editor, int index)
+{
+    std::memmove(&editor.items[index], &editor.items[index + 1],
+                 static_cast<size_t>(editor.itemCount - index - 1) * sizeof(EditorItem));
+    --editor.itemCount;
+}
+
+void FreeEditorState(EditorState& editor)
+{
+    std::free(editor.items);
+    std::free(editor.deleted);
+}
+
+// Appends a text of the library's string table; nothing when it is missing.
+void AppendLoaded(char* to, size_t size, UINT id)
+{
+    char text[TEXT_BUFFER_SIZE] = "";
+    if (LoadStringA(DllInstance, id, text, sizeof text) <= 0)
+        text[0] = '\0';
+    AppendText(to, size, text);
 }
 
 // Plain buffers, as this also reports running out of memory.
@@ -77,14 +149,28 @@ int WeekdayOf(const EditDate& date)
     return (year + year / 4 - year / 100 + year / 400 + offsets[date.month] + date.day) % 7;
 }
 
-std::string CaptionFor(const EditDate& date)
+// Before today by the local clock, as the program's start-up compares it
+// when it drops past one-off events.
+bool IsPastDay(const EditDate& date)
+{
+    SYSTEMTIME now = {};
+    EditorLocalTime(&now);
+    int32_t day = (date.year * 100 + date.month + 1) * 100 + date.day;
+    int32_t today = (static_cast<int32_t>(now.wYear) * 100 + now.wMonth) * 100 + now.wDay;
+    return day < today;
+}
+
+void CaptionFor(const EditDate& date, char* caption, size_t size)
 {
     char number[16];
-    std::snprintf(number, sizeof number, "%d", static_cast<int>(date.day));
-    char year[16];
-    std::snprintf(year, sizeof year, "%d", static_cast<int>(date.year));
-    return LoadText(IDS_EVENTS_OF) + LoadText(IDS_WEEKDAY_BASE + WeekdayOf(date)) + ", " + number + " " +
-           LoadText(IDS_MONTH_BASE + date.month) + " " + year;
+    caption[0] = '\0';
+    AppendLoaded(caption, size, IDS_EVENTS_OF);
+    AppendLoaded(caption, size, IDS_WEEKDAY_BASE + WeekdayOf(date));
+    FormatText(number, sizeof number, ", %d ", static_cast<int>(date.day));
+    AppendText(caption, size, number);
+    AppendLoaded(caption, size, IDS_MONTH_BASE + date.month);
+    FormatText(number, sizeof number, " %d", static_cast<int>(date.year));
+    AppendText(caption, size, number);
 }
 
 bool IsOnDay(const EventRecord* record, const EditDate& date)
@@ -100,57 +186,111 @@ bool HasOperations(const EventCollection* events)
            table->Next != nullptr && table->Remove != nullptr;
 }
 
-void CollectDay(EditorState& editor)
+// False when the working copy could not be made for want of memory.
+bool CollectDay(EditorState& editor)
 {
     EventCollection* events = editor.events;
     events->operations->Rewind(events);
     while (EventRecord* record = events->operations->Next(events)) {
         if (!IsOnDay(record, editor.date))
             continue;
-        EditorItem item;
-        item.text = record->text != nullptr ? record->text : "";
-        item.yearly = record->year == 0;
-        item.original = record;
-        item.originalText = item.text;
-        item.originalYearly = item.yearly;
-        editor.items.push_back(item);
+        EditorItem* item = AppendItem(editor);
+        if (item == nullptr)
+            return false;
+        CopyText(item->text, sizeof item->text, record->text != nullptr ? record->text : "");
+        item->yearly = record->year == 0;
+        item->original = record;
+        CopyText(item->originalText, sizeof item->originalText, item->text);
+        item->originalYearly = item->yearly;
     }
+    return true;
 }
 
 EditorState* StateOf(HWND dialog) { return reinterpret_cast<EditorState*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
-std::string ListLine(const EditorItem& item)
+// Through the dialog manager, so that the default button follows the focus.
+void MoveFocus(HWND dialog, int control)
 {
-    return item.yearly ? item.text + LoadText(IDS_EVERY_YEAR) : item.text;
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, control)), TRUE);
+}
+
+// Where the focus goes when an action took away the control that had it:
+// the list while it holds events, else the field for a new one.
+void FocusAfterEdit(HWND dialog, const EditorState& editor)
+{
+    MoveFocus(dialog, editor.itemCount > 0 ? IDC_EVENT_ITEMS : IDC_EVENT_TEXT);
+}
+
+void ListLineOf(const EditorItem& item, char* line, size_t size)
+{
+    CopyText(line, size, item.text);
+    if (item.yearly)
+        AppendLoaded(line, size, IDS_EVERY_YEAR);
 }
 
 int SelectedIndex(HWND dialog, const EditorState& editor)
 {
     LRESULT index = SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR || index < 0 || static_cast<size_t>(index) >= editor.items.size())
+    if (index == LB_ERR || index < 0 || index >= editor.itemCount)
         return -1;
     return static_cast<int>(index);
 }
 
+// A disabled control cannot keep the focus; the system would leave the
+// dialog with none, where no key works, so it moves on first.
 void UpdateButtons(HWND dialog, const EditorState& editor)
 {
     BOOL selected = SelectedIndex(dialog, editor) >= 0;
-    EnableWindow(GetDlgItem(dialog, IDC_EVENT_CHANGE), selected);
-    EnableWindow(GetDlgItem(dialog, IDC_EVENT_DELETE), selected);
+    HWND change = GetDlgItem(dialog, IDC_EVENT_CHANGE);
+    HWND remove = GetDlgItem(dialog, IDC_EVENT_DELETE);
+    HWND focus = GetFocus();
+    if (!selected && (focus == change || focus == remove))
+        FocusAfterEdit(dialog, editor);
+    EnableWindow(change, selected);
+    EnableWindow(remove, selected);
 }
 
-void ClearInput(HWND dialog)
+// The field made ready for a new event; on a past day a yearly one, as a
+// one-off event there would not outlive the next start.
+void ClearInput(HWND dialog, const EditorState& editor)
 {
     SetDlgItemTextA(dialog, IDC_EVENT_TEXT, "");
-    CheckDlgButton(dialog, IDC_EVENT_YEARLY, BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_EVENT_YEARLY, editor.pastDay ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// Wide enough for the longest line, so that the list scrolls sideways to
+// show a long text whole.
+void UpdateListExtent(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
+    HDC dc = GetDC(list);
+    if (dc == nullptr)
+        return;
+    HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    LONG widest = 0;
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        char line[LIST_LINE_SIZE];
+        LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+        if (length < 0 || length >= static_cast<LRESULT>(sizeof line))
+            continue;
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
+        SIZE size = {};
+        if (GetTextExtentPoint32A(dc, line, static_cast<int>(length), &size) && size.cx > widest)
+            widest = size.cx;
+    }
+    if (oldFont != nullptr)
+        SelectObject(dc, oldFont);
+    ReleaseDC(list, dc);
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, widest > 0 ? widest + EXTENT_MARGIN : 0, 0);
 }
 
 // The field's text, at most a text's length. A line break would end the
 // event's line in the profile, so any that got into the field becomes a blank.
 // False, with the user told, when the text is empty or all blank.
-bool ReadInput(HWND dialog, std::string& text, bool& yearly)
+bool ReadInput(HWND dialog, char* text, size_t size, bool* yearly)
 {
-    char buffer[EVENT_TEXT_MAX + 1] = "";
+    char buffer[ITEM_TEXT_SIZE] = "";
     GetDlgItemTextA(dialog, IDC_EVENT_TEXT, buffer, sizeof buffer);
     bool blank = true;
     for (char* c = buffer; *c != '\0'; ++c) {
@@ -169,29 +309,37 @@ bool ReadInput(HWND dialog, std::string& text, bool& yearly)
         SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
         return false;
     }
-    text = buffer;
-    yearly = IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY) == BST_CHECKED;
+    CopyText(text, size, buffer);
+    *yearly = IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY) == BST_CHECKED;
     return true;
 }
 
 void OnAdd(HWND dialog, EditorState& editor)
 {
-    EditorItem item;
-    if (!ReadInput(dialog, item.text, item.yearly))
+    char text[ITEM_TEXT_SIZE];
+    bool yearly = false;
+    if (!ReadInput(dialog, text, sizeof text, &yearly))
         return;
-    std::string line = ListLine(item);
-    editor.items.push_back(item);
-    LRESULT added = SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_ADDSTRING, 0,
-                                        reinterpret_cast<LPARAM>(line.c_str()));
+    EditorItem* item = AppendItem(editor);
+    if (item == nullptr) {
+        ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
+        return;
+    }
+    CopyText(item->text, sizeof item->text, text);
+    item->yearly = yearly;
+    char line[LIST_LINE_SIZE];
+    ListLineOf(*item, line, sizeof line);
+    LRESULT added = SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     if (added == LB_ERR || added == LB_ERRSPACE) {
-        editor.items.pop_back();
+        --editor.itemCount;
         ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
         return;
     }
     SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    ClearInput(dialog);
+    UpdateListExtent(dialog);
+    ClearInput(dialog, editor);
+    MoveFocus(dialog, IDC_EVENT_TEXT);
     UpdateButtons(dialog, editor);
-    SetFocus(GetDlgItem(dialog, IDC_EVENT_TEXT));
 }
 
 void OnChange(HWND dialog, EditorState& editor)
@@ -200,17 +348,20 @@ void OnChange(HWND dialog, EditorState& editor)
     if (index < 0)
         return;
     EditorItem& item = editor.items[index];
-    std::string text;
+    char text[ITEM_TEXT_SIZE];
     bool yearly = false;
-    if (!ReadInput(dialog, text, yearly))
+    if (!ReadInput(dialog, text, sizeof text, &yearly))
         return;
-    std::string line = yearly ? text + LoadText(IDS_EVERY_YEAR) : text;
-    item.text.swap(text);
+    CopyText(item.text, sizeof item.text, text);
     item.yearly = yearly;
+    char line[LIST_LINE_SIZE];
+    ListLineOf(item, line, sizeof line);
     HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
     SendMessageA(list, LB_DELETESTRING, index, 0);
-    SendMessageA(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(line.c_str()));
+    SendMessageA(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(line));
     SendMessageA(list, LB_SETCURSEL, index, 0);
+    UpdateListExtent(dialog);
+    MoveFocus(dialog, IDC_EVENT_ITEMS);
 }
 
 void OnDelete(HWND dialog, EditorState& editor)
@@ -218,11 +369,16 @@ void OnDelete(HWND dialog, EditorState& editor)
     int index = SelectedIndex(dialog, editor);
     if (index < 0)
         return;
-    if (editor.items[index].original != nullptr)
-        editor.deleted.push_back(editor.items[index].original);
-    editor.items.erase(editor.items.begin() + index);
+    EventRecord* original = editor.items[index].original;
+    if (original != nullptr && !RememberDeleted(editor, original)) {
+        ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
+        return;
+    }
+    RemoveItem(editor, index);
     SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_DELETESTRING, index, 0);
-    ClearInput(dialog);
+    UpdateListExtent(dialog);
+    ClearInput(dialog, editor);
+    FocusAfterEdit(dialog, editor);
     UpdateButtons(dialog, editor);
 }
 
@@ -231,7 +387,7 @@ void OnSelect(HWND dialog, EditorState& editor)
     int index = SelectedIndex(dialog, editor);
     if (index >= 0) {
         const EditorItem& item = editor.items[index];
-        SetDlgItemTextA(dialog, IDC_EVENT_TEXT, item.text.c_str());
+        SetDlgItemTextA(dialog, IDC_EVENT_TEXT, item.text);
         CheckDlgButton(dialog, IDC_EVENT_YEARLY, item.yearly ? BST_CHECKED : BST_UNCHECKED);
     }
     UpdateButtons(dialog, editor);
@@ -244,10 +400,14 @@ void OnTextChange(HWND dialog)
     SendMessageA(dialog, DM_SETDEFID, hasText ? IDC_EVENT_ADD : IDOK, 0);
 }
 
-bool Contains(const std::vector<EventRecord*>& records, const EventRecord* record)
+// A record goes when the user deleted it or when OK added its changed line.
+bool IsToBeRemoved(const EditorState& editor, const EventRecord* record)
 {
-    for (const EventRecord* candidate : records)
-        if (candidate == record)
+    for (int i = 0; i < editor.deletedCount; ++i)
+        if (editor.deleted[i] == record)
+            return true;
+    for (int i = 0; i < editor.itemCount; ++i)
+        if (editor.items[i].replaced && editor.items[i].original == record)
             return true;
     return false;
 }
@@ -260,32 +420,28 @@ void ApplyChanges(HWND dialog, EditorState& editor)
 {
     EventCollection* events = editor.events;
     const EventOperations* table = events->operations;
-    std::vector<EventRecord*> removals = editor.deleted;
-    removals.reserve(editor.deleted.size() + editor.items.size());  // nothing may fail once adding began
     bool changed = false;
     bool failed = false;
-    for (const EditorItem& item : editor.items) {
-        if (!item.NeedsAdding())
+    for (int i = 0; i < editor.itemCount; ++i) {
+        EditorItem& item = editor.items[i];
+        if (!NeedsAdding(item))
             continue;
         char line[EVENT_LINE_MAX + 2];
-        std::snprintf(line, sizeof line, "%02d/%02d/%04d %s", static_cast<int>(editor.date.month + 1),
-                      static_cast<int>(editor.date.day), item.yearly ? 0 : static_cast<int>(editor.date.year),
-                      item.text.c_str());
+        FormatText(line, sizeof line, "%02d/%02d/%04d ", static_cast<int>(editor.date.month + 1),
+                   static_cast<int>(editor.date.day), item.yearly ? 0 : static_cast<int>(editor.date.year));
+        AppendText(line, sizeof line, item.text);
         if (table->AddFromText(events, line) == nullptr) {
             failed = true;
             continue;
         }
         changed = true;
-        if (item.original != nullptr)
-            removals.push_back(item.original);
+        item.replaced = item.original != nullptr;
     }
-    if (!removals.empty()) {
-        table->Rewind(events);
-        while (EventRecord* record = table->Next(events)) {
-            if (Contains(removals, record)) {
-                table->Remove(events, record);
-                changed = true;
-            }
+    table->Rewind(events);
+    while (EventRecord* record = table->Next(events)) {
+        if (IsToBeRemoved(editor, record)) {
+            table->Remove(events, record);
+            changed = true;
         }
     }
     if (changed && editor.state != nullptr)
@@ -297,13 +453,22 @@ void ApplyChanges(HWND dialog, EditorState& editor)
 BOOL OnInitDialog(HWND dialog, EditorState* editor)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(editor));
-    SetWindowTextA(dialog, CaptionFor(editor->date).c_str());
+    char caption[TEXT_BUFFER_SIZE];
+    CaptionFor(editor->date, caption, sizeof caption);
+    SetWindowTextA(dialog, caption);
     HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
-    for (const EditorItem& item : editor->items)
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ListLine(item).c_str()));
+    for (int i = 0; i < editor->itemCount; ++i) {
+        char line[LIST_LINE_SIZE];
+        ListLineOf(editor->items[i], line, sizeof line);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    }
+    UpdateListExtent(dialog);
     HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
     SendMessageA(field, EM_LIMITTEXT, EVENT_TEXT_MAX, 0);
+    ShowWindow(GetDlgItem(dialog, IDC_EVENT_PAST_NOTE), editor->pastDay ? SW_SHOWNA : SW_HIDE);
+    ClearInput(dialog, *editor);
     UpdateButtons(dialog, *editor);
+    CentreOverOwner(dialog, GetWindow(dialog, GW_OWNER));
     SetFocus(field);
     return FALSE;  // the focus is set
 }
@@ -342,7 +507,7 @@ INT_PTR OnListKey(HWND dialog, EditorState& editor, WORD key)
     return -2;
 }
 
-INT_PTR DispatchEditor(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK EventEditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
         return OnInitDialog(dialog, reinterpret_cast<EditorState*>(lParam));
@@ -358,18 +523,6 @@ INT_PTR DispatchEditor(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     return FALSE;
 }
 
-// No exception may leave a dialog procedure; the one that can arise here is
-// running out of memory for the working copy.
-INT_PTR CALLBACK EventEditorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    try {
-        return DispatchEditor(dialog, message, wParam, lParam);
-    } catch (...) {
-        ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
-        return message == WM_VKEYTOITEM ? -2 : TRUE;
-    }
-}
-
 }  // namespace
 
 extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state)
@@ -380,16 +533,15 @@ extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const E
         ShowMessage(owner, IDS_BAD_DATE, MB_ICONSTOP);
         return;
     }
-    try {
-        EditorState editor;
-        editor.events = events;
-        editor.date = *date;
-        editor.state = state;
-        CollectDay(editor);
-        if (DialogBoxParamA(DllInstance, "DLG_EVENT_EDITOR", owner, EventEditorProc,
-                            reinterpret_cast<LPARAM>(&editor)) == -1)
-            MessageBeep(MB_ICONSTOP);
-    } catch (...) {
+    EditorState editor = {};
+    editor.events = events;
+    editor.date = *date;
+    editor.pastDay = IsPastDay(*date);
+    editor.state = state;
+    if (!CollectDay(editor))
         ShowMessage(owner, IDS_NO_MEMORY, MB_ICONSTOP);
-    }
+    else if (DialogBoxParamA(DllInstance, "DLG_EVENT_EDITOR", owner, EventEditorProc,
+                             reinterpret_cast<LPARAM>(&editor)) == -1)
+        MessageBeep(MB_ICONSTOP);
+    FreeEditorState(editor);
 }

@@ -2,6 +2,7 @@
 #include <commdlg.h>
 #include <cstdio>
 #include <cstring>
+#include "dll/bounded_text.h"
 #include "dll/options_dialog.h"
 #include "dll/options_ids.h"
 #include "settings/setting_text.h"
@@ -70,8 +71,8 @@ bool ReadNumberField(HWND page, int control, UINT nameId, int32_t low, int32_t h
         char name[TEXT_SIZE], format[TEXT_SIZE], message[2 * TEXT_SIZE];
         LoadOptionsText(nameId, name, sizeof name);
         LoadOptionsText(IDS_OPT_NUMBER_RANGE, format, sizeof format);
-        snprintf(message, sizeof message, format, name, static_cast<int>(low),
-                 static_cast<int>(high));
+        FormatText(message, sizeof message, format, name, static_cast<int>(low),
+                   static_cast<int>(high));
         RefuseField(page, control, message);
     }
     return false;

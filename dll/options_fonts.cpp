@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "dll/bounded_text.h"
 #include "dll/options_fields.h"
 #include "dll/options_ids.h"
 #include "dll/options_sheet.h"
@@ -18,11 +19,11 @@ void ShowFontText(HWND page, int slot)
     LoadOptionsText(IDS_OPT_FONT_TEXT, format, sizeof format);
     LoadOptionsText(IDS_OPT_FONT_BOLD, bold, sizeof bold);
     LoadOptionsText(IDS_OPT_FONT_ITALIC, italic, sizeof italic);
-    snprintf(text, sizeof text, format, font.lfFaceName, abs(static_cast<int>(font.lfHeight)));
+    FormatText(text, sizeof text, format, font.lfFaceName, abs(static_cast<int>(font.lfHeight)));
     if (font.lfWeight >= FW_BOLD)
-        strncat(text, bold, sizeof text - strlen(text) - 1);
+        AppendText(text, sizeof text, bold);
     if (font.lfItalic)
-        strncat(text, italic, sizeof text - strlen(text) - 1);
+        AppendText(text, sizeof text, italic);
     SetDlgItemTextA(page, IDC_OPT_FONT_TEXT_BASE + slot, text);
 }
 

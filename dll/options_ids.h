@@ -35,6 +35,7 @@
 #define IDC_OPT_BITMAP_BROWSE   312
 #define IDC_OPT_TILE            313
 #define IDC_OPT_STRETCH         314
+#define IDC_OPT_BITMAP_STATUS   315   /* why the named file cannot be drawn */
 
 /* Texts. */
 #define IDS_OPT_SHEET_CAPTION   330
@@ -53,5 +54,10 @@
 #define IDS_OPT_FONT_TEXT       343
 #define IDS_OPT_FONT_BOLD       344
 #define IDS_OPT_FONT_ITALIC     345
+#define IDS_OPT_BITMAP_NOT_OPENED  346
+#define IDS_OPT_BITMAP_NOT_BMP     347
+#define IDS_OPT_BITMAP_DAMAGED     348
+#define IDS_OPT_BITMAP_UNSUPPORTED 349
+#define IDS_OPT_BITMAP_TOO_LARGE   350
 
 #endif

@@ -1,5 +1,6 @@
 #include "dll/options_sheet.h"
 #include <commctrl.h>
+#include "dll/dialog_position.h"
 #include "dll/options_dialog.h"
 #include "dll/options_fields.h"
 #include "dll/options_ids.h"
@@ -20,6 +21,14 @@ constexpr PageTemplate PAGES[] = {
 };
 constexpr int PAGE_COUNT = sizeof PAGES / sizeof PAGES[0];
 
+// The sheet, once made, opens over the program's window.
+int CALLBACK SheetCallback(HWND sheet, UINT message, LPARAM)
+{
+    if (message == PSCB_INITIALIZED)
+        CentreOverOwner(sheet, GetWindow(sheet, GW_OWNER));
+    return 0;
+}
+
 // Runs the sheet modally; true when it was closed with OK.
 bool RunOptionsSheet(HWND owner, OptionsDialogState* state)
 {
@@ -37,12 +46,13 @@ bool RunOptionsSheet(HWND owner, OptionsDialogState* state)
     LoadOptionsText(IDS_OPT_SHEET_CAPTION, caption, sizeof caption);
     PROPSHEETHEADERA sheet = {};
     sheet.dwSize = sizeof sheet;
-    sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
+    sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK;
     sheet.hwndParent = owner;
     sheet.hInstance = DllInstance;
     sheet.pszCaption = caption;
     sheet.nPages = PAGE_COUNT;
     sheet.ppsp = pages;
+    sheet.pfnCallback = SheetCallback;
     if (PropertySheetA(&sheet) < 0)
         return false;
     return state->accepted;

@@ -5,6 +5,8 @@
 #include "tests/app/app_fixture.h"
 #include <commctrl.h>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -329,11 +331,22 @@ TEST_F(RealLibrary, OptionsCancelledChangeNothing)
 TEST_F(RealLibrary, EditorAddsAnEventAndDeletesItAgain)
 {
     Start(PROFILE);
-    const int day = 24;  // after the fixture's today, 21 December 2026
+    // The library tells a past day by the real clock, which the fixture's
+    // does not reach: a month after the real one is to come by both.
+    SYSTEMTIME now = {};
+    GetLocalTime(&now);
+    while (DisplayedDate.year + 1900 < now.wYear ||
+           (DisplayedDate.year + 1900 == now.wYear && DisplayedDate.month + 1 <= now.wMonth))
+        SendMessageA(Window(), WM_COMMAND, IDC_NEXT_MONTH, 0);
+    const int year = DisplayedDate.year + 1900;
+    const int month = DisplayedDate.month;
+    const int day = 24;
     const int k = MonthGrid.firstColumn + day;
     ASSERT_EQ(DayCells[k] & CELL_DAY_MASK, day);
     ASSERT_EQ(DayCells[k] & CELL_HAS_EVENT, 0);
-    const std::string caption = EditorCaption(2026, 11, day);
+    const std::string caption = EditorCaption(year, month, day);
+    char savedLine[64];
+    std::snprintf(savedLine, sizeof savedLine, "Item0=%02d/24/%04d Concert", month + 1, year);
     auto clickDay = [&] { SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0); };
 
     std::string failure = RunBeside(
@@ -352,10 +365,10 @@ TEST_F(RealLibrary, EditorAddsAnEventAndDeletesItAgain)
         },
         clickDay);
     ASSERT_EQ(failure, "");
-    EXPECT_EQ(CountEvents(11, day, 2026, "Concert"), 1);
+    EXPECT_EQ(CountEvents(month, day, year, "Concert"), 1);
     EXPECT_EQ(Events->count, 1);
     EXPECT_EQ(AppState.dirty, 0) << "saved at once";
-    EXPECT_NE(ProfileText().find("Item0=12/24/2026 Concert"), std::string::npos) << ProfileText();
+    EXPECT_NE(ProfileText().find(savedLine), std::string::npos) << ProfileText();
     EXPECT_EQ(DayCells[k] & CELL_HAS_EVENT, CELL_HAS_EVENT);
 
     std::string listed;
@@ -377,7 +390,7 @@ TEST_F(RealLibrary, EditorAddsAnEventAndDeletesItAgain)
         clickDay);
     ASSERT_EQ(failure, "");
     EXPECT_EQ(listed, "Concert");
-    EXPECT_EQ(CountEvents(11, day, 2026, "Concert"), 0);
+    EXPECT_EQ(CountEvents(month, day, year, "Concert"), 0);
     EXPECT_EQ(Events->count, 0);
     EXPECT_EQ(ProfileText().find("Item0="), std::string::npos) << ProfileText();
     EXPECT_EQ(DayCells[k] & CELL_HAS_EVENT, 0);
@@ -388,12 +401,18 @@ TEST_F(RealLibrary, AboutBoxOpensOverTheWindowAndClosesWithOk)
 {
     Start(PROFILE);
     HWND owner = nullptr;
+    HICON icon = nullptr;
+    char version[64] = "";
+    RECT placed = {};
     std::string failure = RunBeside(
         [&] {
             HWND about = WaitForDialog("About Daymark");
             if (!about)
                 return std::string("no about box");
             owner = GetWindow(about, GW_OWNER);
+            icon = reinterpret_cast<HICON>(SendDlgItemMessageA(about, IDC_ABOUT_ICON, STM_GETICON, 0, 0));
+            GetDlgItemTextA(about, IDC_ABOUT_VERSION, version, sizeof version);
+            GetWindowRect(about, &placed);
             ClickLater(about, IDOK);
             return WaitUntilGone(about) ? std::string() : std::string("the about box stayed open");
         },
@@ -401,6 +420,14 @@ TEST_F(RealLibrary, AboutBoxOpensOverTheWindowAndClosesWithOk)
     ASSERT_EQ(failure, "");
     EXPECT_EQ(owner, Window());
     EXPECT_EQ(GetModuleHandleA("DAYMARK.DLL"), nullptr);
+    // The program's own icon, as its window shows it, and its version.
+    EXPECT_NE(icon, nullptr);
+    EXPECT_EQ(icon, reinterpret_cast<HICON>(GetClassLongPtrA(Window(), GCLP_HICON)));
+    EXPECT_STREQ(version, "Version 1.0");
+    RECT window = {};
+    GetWindowRect(Window(), &window);
+    EXPECT_LE(std::abs((placed.left + placed.right) - (window.left + window.right)), 2);
+    EXPECT_LE(std::abs((placed.top + placed.bottom) - (window.top + window.bottom)), 2);
 
     // The window takes commands again.
     ASSERT_NE(Window(), nullptr);

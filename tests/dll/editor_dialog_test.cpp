@@ -7,12 +7,28 @@
 #include "calendar/event_store.h"
 #include "companion/companion_api.h"
 #include "dll/editor_ids.h"
+#include "dll/event_editor.h"
+#include "tests/dll/dialog_placement.h"
 #include "tests/dll/editor_driver.h"
 
 namespace {
 
 constexpr EditDate SOLSTICE = {2026, 11, 0, 21};
 constexpr const char* SOLSTICE_CAPTION = "Events of Monday, 21 December 2026";
+constexpr const char* PAST_NOTE = "One-off events on past days are removed when Daymark next starts.";
+
+// The editor's clock: the day the tests call today.
+SYSTEMTIME FakeNow;
+void WINAPI FakeLocalTime(LPSYSTEMTIME now) { *now = FakeNow; }
+
+void SetToday(int year, int month, int day)
+{
+    FakeNow = {};
+    FakeNow.wYear = static_cast<WORD>(year);
+    FakeNow.wMonth = static_cast<WORD>(month);  // 1 = January, as the system counts
+    FakeNow.wDay = static_cast<WORD>(day);
+    FakeNow.wHour = 12;
+}
 
 class EventEditor : public ::testing::Test {
 protected:
@@ -24,9 +40,12 @@ protected:
                               nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(owner, nullptr);
         state = {};
+        SetToday(2026, 12, 1);  // before SOLSTICE, so that it is a day to come
+        EditorLocalTime = FakeLocalTime;
     }
     void TearDown() override
     {
+        EditorLocalTime = GetLocalTime;
         DestroyWindow(owner);
         DestroyEventList(list);
     }
@@ -187,6 +206,41 @@ TEST_F(EventEditor, ChangesAndDeletesEvents)
     EXPECT_EQ(state.dirty, 1);
 }
 
+// More events than the working copy first has room for: it grows, and every
+// event keeps its place and text through deletes and adds.
+TEST_F(EventEditor, HoldsManyEventsOfOneDay)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i)
+        lines.push_back("12/21/2026 Event " + std::to_string(i));
+    for (const std::string& line : lines)
+        ASSERT_NE(AddEvent(list, line.c_str()), nullptr);
+    Edit([&](HWND dialog) {
+        ASSERT_EQ(Shown(dialog).size(), 40u);
+        for (int index : {39, 20, 0}) {
+            Select(dialog, IDC_EVENT_ITEMS, index);
+            Click(dialog, IDC_EVENT_DELETE);
+        }
+        HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
+        for (int i = 0; i < 20; ++i) {
+            Type(field, ("Added " + std::to_string(i)).c_str());
+            Click(dialog, IDC_EVENT_ADD);
+        }
+        EXPECT_EQ(Shown(dialog).size(), 57u);
+        EXPECT_EQ(Shown(dialog)[19], "Event 21");
+        EXPECT_EQ(Shown(dialog).back(), "Added 19");
+        Click(dialog, IDOK);
+    });
+    std::vector<std::string> expected;
+    for (int i = 1; i < 39; ++i)
+        if (i != 20)
+            expected.push_back("12/21/2026 Event " + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        expected.push_back("12/21/2026 Added " + std::to_string(i));
+    EXPECT_EQ(Lines(), expected);
+    EXPECT_EQ(state.dirty, 1);
+}
+
 TEST_F(EventEditor, CancelLeavesTheListAsItWas)
 {
     Fill({"12/21/0000 Solstice", "12/21/2026 Party", "12/22/2026 Next day"});
@@ -289,6 +343,178 @@ TEST_F(EventEditor, RefusesADayThatCannotExist)
     }
     EXPECT_EQ(Lines(), (std::vector<std::string>{"12/21/2026 Party"}));
     EXPECT_EQ(state.dirty, 0);
+}
+
+HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+bool FocusIs(HWND dialog, int id)
+{
+    return WaitFor([&] { return FocusOf(dialog) == GetDlgItem(dialog, id); });
+}
+
+// Keys alone, as someone without a mouse works: after an action takes away
+// the focused button, Tab and Escape still work.
+TEST_F(EventEditor, KeysKeepWorkingAfterAddAndDelete)
+{
+    bool closed = false;
+    Edit([&](HWND dialog) {
+        HWND items = Item(dialog, IDC_EVENT_ITEMS);
+        // The keyboard's input goes to the foreground window.
+        SetForegroundWindow(dialog);
+        ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == dialog; }));
+        ASSERT_TRUE(FocusIs(dialog, IDC_EVENT_TEXT));
+        TypeKeys("Walk");
+        PressKeys({VK_RETURN});
+        ASSERT_TRUE(WaitFor([&] { return ListCount(items) == 1; }));
+        EXPECT_TRUE(FocusIs(dialog, IDC_EVENT_TEXT));
+        TypeKeys("Swim");
+        PressKeys({VK_RETURN});
+        ASSERT_TRUE(WaitFor([&] { return ListCount(items) == 2; }));
+
+        // To the list, the first event, then along the tab order to Delete.
+        PressKeys({VK_SHIFT, VK_TAB});
+        ASSERT_TRUE(FocusIs(dialog, IDC_EVENT_ITEMS));
+        PressKeys({VK_DOWN});
+        ASSERT_TRUE(WaitFor([&] { return SendMessageA(items, LB_GETCURSEL, 0, 0) == 0; }));
+        for (int i = 0; i < 5; ++i)
+            PressKeys({VK_TAB});
+        ASSERT_TRUE(FocusIs(dialog, IDC_EVENT_DELETE));
+        PressKeys({VK_SPACE});
+        ASSERT_TRUE(WaitFor([&] { return ListCount(items) == 1; }));
+        EXPECT_FALSE(IsWindowEnabled(Item(dialog, IDC_EVENT_DELETE)));
+        EXPECT_TRUE(FocusIs(dialog, IDC_EVENT_ITEMS)) << "the list still holds an event";
+
+        // The last event by the Delete key; the empty list hands on to the field.
+        PressKeys({VK_DOWN});
+        PressKeys({VK_DELETE});
+        ASSERT_TRUE(WaitFor([&] { return ListCount(items) == 0; }));
+        EXPECT_TRUE(FocusIs(dialog, IDC_EVENT_TEXT));
+        PressKeys({VK_ESCAPE});
+        closed = WaitUntilGone(dialog);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(list->count, 0);
+    EXPECT_EQ(state.dirty, 0);
+}
+
+// Delete removes at once, but only Save changes keeps it: the buttons say so.
+TEST_F(EventEditor, ButtonsSayWhetherTheyKeepOrDropTheChanges)
+{
+    Edit([&](HWND dialog) {
+        EXPECT_EQ(ItemText(dialog, IDOK), "&Save changes");
+        EXPECT_EQ(ItemText(dialog, IDCANCEL), "Discard changes");
+        Click(dialog, IDCANCEL);
+    });
+}
+
+TEST_F(EventEditor, OnAPastDaySaysOneOffEventsGoAndOffersEveryYear)
+{
+    const struct {
+        int year, month, day;  // today, January = 1
+        EditDate date;
+        bool past;
+    } cases[] = {
+        {2026, 12, 22, SOLSTICE, true},
+        {2027, 1, 1, SOLSTICE, true},
+        {2027, 12, 21, SOLSTICE, true},
+        {2026, 12, 21, SOLSTICE, false},
+        {2026, 12, 20, SOLSTICE, false},
+        {2025, 12, 31, SOLSTICE, false},
+    };
+    for (const auto& c : cases) {
+        SetToday(c.year, c.month, c.day);
+        bool shown = false, yearly = false;
+        std::string note;
+        Edit([&](HWND dialog) {
+            HWND line = Item(dialog, IDC_EVENT_PAST_NOTE);
+            shown = IsWindowVisible(line) != FALSE;
+            note = TextOf(line);
+            yearly = IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY) == BST_CHECKED;
+            Click(dialog, IDCANCEL);
+        });
+        const std::string today = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" +
+                                  std::to_string(c.day);
+        EXPECT_EQ(shown, c.past) << today;
+        EXPECT_EQ(yearly, c.past) << today;
+        EXPECT_EQ(note, PAST_NOTE) << today;
+    }
+}
+
+TEST_F(EventEditor, OnAPastDayAddsYearlyEventsUnlessTheUserSaysOtherwise)
+{
+    SetToday(2027, 3, 1);
+    Edit([&](HWND dialog) {
+        HWND field = Item(dialog, IDC_EVENT_TEXT);
+        Type(field, "Anniversary");
+        Click(dialog, IDC_EVENT_ADD);
+        EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY), BST_CHECKED) << "ready for the next one";
+        Type(field, "Just once");
+        Click(dialog, IDC_EVENT_YEARLY);
+        Click(dialog, IDC_EVENT_ADD);
+        Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"12/21/0000 Anniversary", "12/21/2026 Just once"}));
+}
+
+// A text wider than the list: the list scrolls sideways over its whole width,
+// and selecting it puts the whole text into the field.
+TEST_F(EventEditor, LongTextsCanBeReadWhole)
+{
+    const std::string longText = std::string(EVENT_TEXT_MAX - 4, 'W') + " end";
+    Fill({("12/21/2026 " + longText).c_str(), "12/21/2026 Short"});
+    Edit([&](HWND dialog) {
+        HWND items = Item(dialog, IDC_EVENT_ITEMS);
+        RECT client = {};
+        GetClientRect(items, &client);
+        HDC dc = GetDC(items);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(items, WM_GETFONT, 0, 0)));
+        SIZE size = {};
+        GetTextExtentPoint32A(dc, longText.c_str(), static_cast<int>(longText.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(items, dc);
+
+        LRESULT extent = SendMessageA(items, LB_GETHORIZONTALEXTENT, 0, 0);
+        EXPECT_GE(extent, size.cx);
+        EXPECT_GT(extent, client.right);
+        EXPECT_NE(GetWindowLongA(items, GWL_STYLE) & WS_HSCROLL, 0) << "a scroll bar shows";
+
+        Select(dialog, IDC_EVENT_ITEMS, 0);
+        EXPECT_EQ(ItemText(dialog, IDC_EVENT_TEXT), longText);
+        Click(dialog, IDC_EVENT_DELETE);
+        EXPECT_LT(SendMessageA(items, LB_GETHORIZONTALEXTENT, 0, 0), client.right) << "only short lines left";
+        Click(dialog, IDCANCEL);
+    });
+}
+
+// The editor opens over the window it belongs to, never past the screen's
+// edge, and in the middle of the screen when that window is not shown.
+TEST_F(EventEditor, OpensCentredOverItsOwnerInsideTheWorkArea)
+{
+    const RECT area = WorkArea();
+    enum Where { MIDDLE, NEAR_CORNER, HIDDEN, MINIMISED };
+    for (Where where : {MIDDLE, NEAR_CORNER, HIDDEN, MINIMISED}) {
+        ShowWindow(owner, SW_HIDE);
+        ShowWindow(owner, SW_RESTORE);
+        if (where == MIDDLE)
+            MoveWindow(owner, area.left + 200, area.top + 150, 400, 300, TRUE);
+        else
+            MoveWindow(owner, area.right - 150, area.bottom - 80, 400, 300, TRUE);
+        ShowWindow(owner, where == HIDDEN ? SW_HIDE : where == MINIMISED ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+        const RECT ownerRect = WindowRectOf(owner);
+        RECT placed = {};
+        Edit([&](HWND dialog) {
+            placed = WindowRectOf(dialog);
+            Click(dialog, IDCANCEL);
+        });
+        EXPECT_TRUE(IsInside(placed, area)) << where;
+        if (where == MIDDLE) {
+            EXPECT_TRUE(IsCentredOver(placed, ownerRect));
+        }
+        if (where == HIDDEN || where == MINIMISED) {
+            EXPECT_TRUE(IsCentredOver(placed, area)) << where;
+        }
+    }
+    ShowWindow(owner, SW_HIDE);
 }
 
 }  // namespace

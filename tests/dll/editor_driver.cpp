@@ -128,3 +128,48 @@ std::string DismissMessageBox()
     WaitUntilGone(box);
     return text;
 }
+
+namespace {
+
+void SendKey(UINT key, bool up)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(key);
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    SendInput(1, &input, sizeof input);
+}
+
+bool IsModifier(UINT key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
+
+}  // namespace
+
+void PressKeys(std::initializer_list<UINT> keys)
+{
+    // Modifiers go down first and up last, around the other keys.
+    for (UINT key : keys)
+        if (IsModifier(key))
+            SendKey(key, false);
+    for (UINT key : keys) {
+        if (!IsModifier(key)) {
+            SendKey(key, false);
+            SendKey(key, true);
+        }
+    }
+    for (UINT key : keys)
+        if (IsModifier(key))
+            SendKey(key, true);
+    Sleep(50);  // the input reaches the dialog's thread through its queue
+}
+
+void TypeKeys(const char* text)
+{
+    for (const char* c = text; *c != '\0'; ++c) {
+        SHORT scan = VkKeyScanA(*c);
+        if ((scan >> 8) & 1)
+            PressKeys({VK_SHIFT, static_cast<UINT>(scan & 0xFF)});
+        else
+            PressKeys({static_cast<UINT>(scan & 0xFF)});
+    }
+}

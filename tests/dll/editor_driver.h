@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 // Runs script on a helper thread while modal runs on this one. Whatever the
@@ -27,6 +28,13 @@ void Click(HWND dialog, int id);                 // waits for the click to be ha
 void ClickLater(HWND dialog, int id);            // for a click that opens a box
 void Select(HWND dialog, int listId, int index);
 void PressKey(HWND control, UINT key);           // through the dialog's message loop
+
+// Keys as the keyboard gives them, to whichever window has the focus: from
+// the system's input queue, so a dialog whose focus was lost gets them as a
+// person's keys would arrive. Keys are virtual-key codes; modifiers are
+// pressed around the key.
+void PressKeys(std::initializer_list<UINT> keys);
+void TypeKeys(const char* text);  // letters, digits and blanks
 
 // Waits for the message box "Daymark", returns its text and presses its OK.
 std::string DismissMessageBox();

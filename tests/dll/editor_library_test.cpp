@@ -74,19 +74,22 @@ TEST_F(Library, ShowsItsDialogsFromItsOwnResources)
     AppStateRecord state = {};
     const EditDate date = {1996, 2, 0, 4};
     std::string shown;
+    bool pastNoteShown = false;
     RunBeside(
         [&] {
             HWND dialog = WaitForDialog("Events of Monday, 4 March 1996");
             if (dialog == nullptr)
                 return;
             shown = ListLine(GetDlgItem(dialog, IDC_EVENT_ITEMS), 0);
+            // A past day by the library's own clock: "Every year" is offered.
+            pastNoteShown = IsWindowVisible(GetDlgItem(dialog, IDC_EVENT_PAST_NOTE)) != FALSE;
             Type(GetDlgItem(dialog, IDC_EVENT_TEXT), "Pay the bill");
-            Click(dialog, IDC_EVENT_YEARLY);
             Click(dialog, IDC_EVENT_ADD);
             Click(dialog, IDOK);
         },
         [&] { editEvents(nullptr, &list->collection, &date, &state); });
     EXPECT_EQ(shown, "Dentist");
+    EXPECT_TRUE(pastNoteShown);
     ASSERT_EQ(list->count, 2);
     EXPECT_STREQ(list->tail->text, "Pay the bill");
     EXPECT_EQ(list->tail->year, 0);

@@ -10,8 +10,20 @@
 #include <vector>
 #include "dll/options_ids.h"
 #include "tests/dll/options_driver.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
+
+// A bitmap that is switched on must be one the program can draw: a 1 x 1
+// 24-bit file.
+std::string WriteSmallBitmap(const TempFolder& folder)
+{
+    static const unsigned char bytes[58] = {
+        'B', 'M', 58, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0};
+    std::string path = folder.file("sky.bmp");
+    WriteWholeFile(path, std::string(reinterpret_cast<const char*>(bytes), sizeof bytes));
+    return path;
+}
 
 class OptionsDialog : public ::testing::Test {
 protected:
@@ -19,6 +31,7 @@ protected:
     {
         tables.SetDefaults();
         before = tables;
+        bitmap = WriteSmallBitmap(folder);
     }
     void TearDown() override { tables.DeleteFonts(); }
 
@@ -34,6 +47,8 @@ protected:
 
     ProgramTables tables;
     ProgramTables before;
+    TempFolder folder;
+    std::string bitmap;
 };
 
 enum StepKind { STEP_NONE, STEP_CHECK, STEP_UNCHECK, STEP_TEXT, STEP_CHOICE, STEP_RADIO };
@@ -82,6 +97,7 @@ TEST_F(OptionsDialog, OkWritesTheChangeAndFlagsIt)
     for (const OneChange& change : changes) {
         tables.DeleteFonts();
         tables.SetDefaults();
+        std::strcpy(tables.bitmapPath, bitmap.c_str());
         before = tables;
         DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult* failed) {
             HWND page = ShowPage(sheet, change.page);
@@ -115,7 +131,7 @@ TEST_F(OptionsDialog, OkWritesTheChangeAndFlagsIt)
 
 TEST_F(OptionsDialog, OkWritesTheNewValues)
 {
-    DriveResult result = RunOptionsSheet(&tables, [](HWND sheet, DriveResult*) {
+    DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult*) {
         HWND general = ShowPage(sheet, PAGE_GENERAL);
         SetCheck(general, IDC_OPT_USE_TRAY, false);
         SetCheck(general, IDC_OPT_USE_SOUND, true);
@@ -124,7 +140,7 @@ TEST_F(OptionsDialog, OkWritesTheNewValues)
         ChooseItem(general, IDC_OPT_POPUP_AT_12, 1);
         HWND background = ShowPage(sheet, PAGE_BACKGROUND);
         SetCheck(background, IDC_OPT_USE_BITMAP, true);
-        SetText(background, IDC_OPT_BITMAP_PATH, "C:\\pictures\\sky.bmp");
+        SetText(background, IDC_OPT_BITMAP_PATH, bitmap.c_str());
         HWND sounds = ShowPage(sheet, PAGE_SOUNDS);
         Click(sounds, IDC_OPT_SOUND_CLEAR + SOUND_TODAY_EVENT);
         SetText(sounds, IDC_OPT_SOUND_BASE + SOUND_CLOSE, "gong.wav");
@@ -138,7 +154,7 @@ TEST_F(OptionsDialog, OkWritesTheNewValues)
     EXPECT_EQ(tables.general[GS_BULLET_CHAR], '*');
     EXPECT_EQ(tables.general[GS_POPUP_AT_12], 1);
     EXPECT_EQ(tables.general[GS_USE_BITMAP], 1);
-    EXPECT_STREQ(tables.bitmapPath, "C:\\pictures\\sky.bmp");
+    EXPECT_STREQ(tables.bitmapPath, bitmap.c_str());
     EXPECT_STREQ(tables.sounds[SOUND_TODAY_EVENT], "");
     EXPECT_STREQ(tables.sounds[SOUND_CLOSE], "gong.wav");
     EXPECT_STREQ(tables.sounds[SOUND_TOMORROW_EVENT], "tomorrow.wav");

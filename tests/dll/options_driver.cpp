@@ -89,7 +89,7 @@ OptionsTables ProgramTables::View()
     return {general, flags, colors, customColors, fonts, created, &sounds[0][0], bitmapPath};
 }
 
-DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script)
+DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script, HWND owner)
 {
     SheetThread = GetCurrentThreadId();
     DriveResult result;
@@ -108,7 +108,7 @@ DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script)
             result.failure = completed ? "sheet stayed open" : "script stopped";
         PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     });
-    DMConfigure(nullptr, tables->general, tables->flags, tables->colors, tables->customColors,
+    DMConfigure(owner, tables->general, tables->flags, tables->colors, tables->customColors,
                 tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath);
     driver.join();
     return result;

@@ -40,7 +40,7 @@ using SheetScript = std::function<bool(HWND sheet, DriveResult* result)>;
 // Calls DMConfigure with the tables and runs script against the sheet from
 // another thread. A script that stops early returns false; the sheet is
 // then cancelled so the test can report it.
-DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script);
+DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script, HWND owner = nullptr);
 
 // Steps a person would take, sent from the driving thread.
 HWND ShowPage(HWND sheet, OptionsPage page);
