@@ -202,6 +202,9 @@ void DetectNewline(ProfileDocument* document)
             return;
         }
     }
+    // Without any '\n' the lines end at single CRs, as old Macintosh files have them.
+    if (std::memchr(text, '\r', document->sourceLength))
+        std::strcpy(document->newline, "\r");
 }
 
 bool SameEntryName(const ProfileEntry& entry, const char* name, size_t length)
@@ -335,11 +338,18 @@ size_t CopyValueText(const char* value, size_t length, char* buffer, size_t size
 }
 
 void EmitLine(ProfileText* out, const char* newline, bool* pending, const char* text, size_t length,
-              size_t endLength, bool* ok)
+              size_t endLength, bool normalize, bool* ok)
 {
     if (*pending)
         *ok &= AppendString(out, newline);
-    *ok &= AppendText(out, text, length + endLength);
+    // A line ending in a single CR reads as one only while no '\n' follows
+    // it in the file, so once lines are added it takes the file's line end.
+    if (normalize && endLength == 1 && text[length] == '\r') {
+        *ok &= AppendText(out, text, length);
+        *ok &= AppendString(out, newline);
+    } else {
+        *ok &= AppendText(out, text, length + endLength);
+    }
     *pending = endLength == 0;
 }
 
@@ -497,6 +507,7 @@ int AppendSection(ProfileDocument* document, const char* name)
         std::free(heading);
         return NO_SECTION;
     }
+    document->changed = true;
     section->header.text = heading;
     section->header.length = static_cast<uint32_t>(length + 2);
     section->header.owned = 1;
@@ -516,6 +527,7 @@ bool AppendEntryCopy(ProfileDocument* document, int sectionNumber, const Profile
     copy.text = text;
     copy.owned = 1;
     copy.endLength = 0;
+    document->changed = true;
     if (!InsertEntry(&document->sections[sectionNumber], copy)) {
         std::free(text);
         return false;
@@ -547,6 +559,7 @@ bool WriteProfileString(ProfileDocument* document, const char* sectionName, cons
         if (entry->owned)
             std::free(const_cast<char*>(entry->text));
         *entry = changed;
+        document->changed = true;
         return true;
     }
     const char* name;
@@ -559,6 +572,7 @@ bool WriteProfileString(ProfileDocument* document, const char* sectionName, cons
         std::free(const_cast<char*>(entry.text));
         return false;
     }
+    document->changed = true;
     return true;
 }
 
@@ -571,6 +585,7 @@ bool DeleteProfileKey(ProfileDocument* document, const char* sectionName, const 
     ProfileSection* owner = &document->sections[section];
     owner->entries[found].kind = ENTRY_REMOVED;
     FreeIndex(owner);
+    document->changed = true;
     return true;
 }
 
@@ -581,6 +596,7 @@ bool DeleteProfileSection(ProfileDocument* document, const char* sectionName)
         return false;
     document->sections[section].removed = true;
     FreeIndex(&document->sections[section]);
+    document->changed = true;
     return true;
 }
 
@@ -596,14 +612,14 @@ bool WriteProfileText(const ProfileDocument* document, ProfileText* out)
             continue;
         if (section.header.length > 0) {
             EmitLine(out, newline, &pending, section.header.text, section.header.length,
-                     section.header.endLength, &ok);
+                     section.header.endLength, document->changed, &ok);
             lastOwned = section.header.owned;
         }
         for (uint32_t i = 0; i < section.count; ++i) {
             const ProfileEntry& entry = section.entries[i];
             if (entry.kind == ENTRY_REMOVED)
                 continue;
-            EmitLine(out, newline, &pending, entry.text, entry.length, entry.endLength, &ok);
+            EmitLine(out, newline, &pending, entry.text, entry.length, entry.endLength, document->changed, &ok);
             lastOwned = entry.owned;
         }
         if (section.tailSource) {

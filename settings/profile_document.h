@@ -63,6 +63,7 @@ struct ProfileDocument {
     size_t sourceLength;
     uint32_t bomLength;      // a UTF-8 byte-order mark kept in front
     char newline[3];         // the file's own line end; CRLF for a new file
+    bool changed;            // written to since it was parsed
     ProfileSection* sections;
     uint32_t sectionCount;
     uint32_t sectionCapacity;
