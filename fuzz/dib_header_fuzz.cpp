@@ -1,10 +1,12 @@
-// Fuzzes the bitmap header checks and the RLE stream walk with whole files:
-// whatever passes must lie inside the file, and an RLE stream that the walk
-// accepts must decode without a pixel outside the image.
+// Fuzzes the bitmap header checks, the RLE stream walk and the tile copies
+// with whole files: whatever passes must lie inside the file, an RLE stream
+// that the walk accepts must decode without a pixel outside the image, and
+// copies of a small tile stay inside their rows.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 #include "view/dib_header.h"
+#include "view/tile_copies.h"
 
 namespace {
 
@@ -56,27 +58,56 @@ void DecodeInto(const uint8_t* s, size_t size, int32_t width, int32_t height, in
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < DIB_HEADERS_SIZE)
-        return 0;
-    DibLayout layout = CheckDibHeaders(data, size);
+    size_t given = size < DIB_HEADERS_MAX_SIZE ? size : DIB_HEADERS_MAX_SIZE;
+    DibLayout layout = CheckDibHeaders(data, given, size);
     if (layout.verdict != DIB_OK)
         return 0;
 
+    bool bitFields = layout.compression == DIB_BITFIELDS;
+    bool encoded = layout.compression == DIB_RLE8 || layout.compression == DIB_RLE4;
     Require(layout.width > 0 && layout.height > 0);
     Require(layout.colorCount <= DIB_MAX_COLORS && layout.imageSize <= DIB_MAX_IMAGE_SIZE);
-    Require(layout.bitsFileOffset >= DIB_HEADERS_SIZE + 4u * layout.colorCount);
+    Require(layout.tableEntrySize == (layout.headerSize == DIB_CORE_HEADER_SIZE ? 3 : 4));
+    Require(layout.tableFileOffset >= DIB_FILE_HEADER_SIZE + layout.headerSize);
+    Require(layout.bitsFileOffset >= layout.tableFileOffset + layout.tableEntrySize * layout.colorCount);
     Require(layout.bitsFileOffset <= size && layout.imageSize <= size - layout.bitsFileOffset);
-    Require(layout.blockSize == DIB_INFO_HEADER_SIZE + 4u * layout.colorCount + layout.imageSize);
-    Require(layout.bitsOffset == DIB_INFO_HEADER_SIZE + 4u * layout.colorCount);
+    uint32_t kept = DIB_INFO_HEADER_SIZE + (bitFields ? DIB_MASKS_SIZE : 0) + 4u * layout.colorCount;
+    Require(layout.bitsOffset == kept);
+    Require(layout.blockSize == kept + layout.imageSize);
+    uint32_t rowSize = DibRowSize(layout.width, layout.bitCount);
+    if (!encoded)
+        Require(layout.imageSize == static_cast<uint64_t>(rowSize) * layout.height);
 
     // Reading the bits must stay inside the input: ASan watches this copy.
     std::vector<uint8_t> bits(data + layout.bitsFileOffset, data + layout.bitsFileOffset + layout.imageSize);
 
-    if (layout.compression != DIB_RGB) {
+    bool fits = static_cast<uint64_t>(layout.width) * layout.height <= (1u << 22);
+    std::vector<uint8_t> rows;
+    if (encoded) {
         int bitCount = layout.compression == DIB_RLE8 ? 8 : 4;
-        bool fits = static_cast<uint64_t>(layout.width) * layout.height <= (1u << 22);
-        if (CheckRleStream(bits.data(), bits.size(), layout.width, layout.height, bitCount) && fits)
+        if (CheckRleStream(bits.data(), bits.size(), layout.width, layout.height, bitCount) && fits) {
             DecodeInto(bits.data(), bits.size(), layout.width, layout.height, bitCount);
+            rows.resize(static_cast<size_t>(rowSize) * layout.height);
+            if (!DecodeRleStream(bits.data(), bits.size(), layout.width, layout.height, bitCount, rows.data()))
+                rows.clear();
+        }
+    } else {
+        rows = bits;
+    }
+
+    // Copies of a small tile, in their own form, exactly fill their rows.
+    TileCopies copies = PlanTileCopies(layout.width, layout.height);
+    int copyBits = TileCopiesBitCount(layout.bitCount);
+    uint64_t copySize = static_cast<uint64_t>(DibRowSize(layout.width * copies.across, copyBits)) *
+                        layout.height * copies.down;
+    if (!rows.empty() && (copies.across > 1 || copies.down > 1) && copySize <= (1u << 22)) {
+        std::vector<uint8_t> own = rows;
+        if (copyBits != layout.bitCount) {
+            own.resize(static_cast<size_t>(DibRowSize(layout.width, copyBits)) * layout.height);
+            WidenRows24To32(rows.data(), layout.width, layout.height, own.data());
+        }
+        std::vector<uint8_t> target(static_cast<size_t>(copySize));
+        RepeatTile(own.data(), layout.width, layout.height, copyBits, copies, target.data());
     }
 
     TileGrid grid = ComputeTileGrid(0, 0, 1024, 768, layout.width, layout.height);

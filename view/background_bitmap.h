@@ -1,12 +1,12 @@
-// The background bitmap: a BMP file read into one movable block (info
-// header, colour table, pixel bits), its palette, and drawing it stretched
-// or tiled into a rectangle. The block, palette and spare handle live in
-// AppState words 2, 3 and 4.
+// The background bitmap: a BMP file read into one movable block (a 40-byte
+// info header, the bit-field masks when it has them, colour table, pixel
+// bits), its palette, and drawing it stretched or tiled into a rectangle.
+// The block, palette and spare handle live in AppState words 2, 3 and 4.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 
-// Offset of the pixel bits inside the block: 40 + 4 * colour count.
+// Offset of the pixel bits inside the block: 40 + masks + 4 * colour count.
 extern uint16_t DibBitsOffset;
 
 // Reads the file into a fresh block. 1 when read; 0 after reporting why not.

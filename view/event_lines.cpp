@@ -87,8 +87,11 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
 {
     int added = 0;
     int days = events ? LookAheadDays(lookAhead) : 0;
-    // A bullet of 0 would end the line before its text.
-    char bullet = bulletChar == 0 ? ' ' : static_cast<char>(bulletChar);
+    // The bullet is a byte; one that is 0 as a byte (0, 256, ...) would end
+    // the line before its text, so it is drawn as a blank.
+    char bullet = static_cast<char>(bulletChar);
+    if (bullet == '\0')
+        bullet = ' ';
     for (int i = 0; i < days; ++i) {
         int32_t entry = table[i];
         int64_t key = entry & ~NEXT_YEAR_FLAG;

@@ -16,29 +16,46 @@ void Put(std::string& bytes, uint32_t value, int count)
 
 std::string BmpBytes(const BmpFields& fields)
 {
-    uint32_t bitsAt = 54 + 4 * static_cast<uint32_t>(fields.colors.size()) + fields.gap;
+    bool core = fields.headerSize == 12;
+    uint32_t entrySize = core ? 3 : 4;
+    uint32_t masksAfter = fields.headerSize == 40 ? 4 * static_cast<uint32_t>(fields.masks.size()) : 0;
+    uint32_t bitsAt = 14 + fields.headerSize + masksAfter + entrySize * static_cast<uint32_t>(fields.colors.size()) +
+                      fields.gap;
     uint32_t offBits = fields.offBits < 0 ? bitsAt : static_cast<uint32_t>(fields.offBits);
     std::string bytes;
     Put(bytes, 0x4D42, 2);
     Put(bytes, bitsAt + static_cast<uint32_t>(fields.bits.size()), 4);
     Put(bytes, 0, 4);
     Put(bytes, offBits, 4);
-    Put(bytes, 40, 4);
-    Put(bytes, static_cast<uint32_t>(fields.width), 4);
-    Put(bytes, static_cast<uint32_t>(fields.height), 4);
-    Put(bytes, 1, 2);
-    Put(bytes, fields.bitCount, 2);
-    Put(bytes, fields.compression, 4);
-    Put(bytes, fields.sizeImage, 4);
-    Put(bytes, 2835, 4);
-    Put(bytes, 2835, 4);
-    Put(bytes, fields.clrUsed, 4);
-    Put(bytes, 0, 4);
+    Put(bytes, fields.headerSize, 4);
+    if (core) {
+        Put(bytes, static_cast<uint32_t>(fields.width), 2);
+        Put(bytes, static_cast<uint32_t>(fields.height), 2);
+        Put(bytes, 1, 2);
+        Put(bytes, fields.bitCount, 2);
+    } else {
+        Put(bytes, static_cast<uint32_t>(fields.width), 4);
+        Put(bytes, static_cast<uint32_t>(fields.height), 4);
+        Put(bytes, 1, 2);
+        Put(bytes, fields.bitCount, 2);
+        Put(bytes, fields.compression, 4);
+        Put(bytes, fields.sizeImage, 4);
+        Put(bytes, 2835, 4);
+        Put(bytes, 2835, 4);
+        Put(bytes, fields.clrUsed, 4);
+        Put(bytes, 0, 4);
+        for (uint32_t mask : fields.masks)
+            Put(bytes, mask, 4);
+        // The rest of a V4 or V5 header (colour space, gamma, intent) stays 0.
+        while (bytes.size() < 14 + fields.headerSize)
+            bytes.push_back(0);
+    }
     for (COLORREF c : fields.colors) {
         bytes.push_back(static_cast<char>(GetBValue(c)));
         bytes.push_back(static_cast<char>(GetGValue(c)));
         bytes.push_back(static_cast<char>(GetRValue(c)));
-        bytes.push_back(0);
+        if (!core)
+            bytes.push_back(0);
     }
     bytes.append(fields.gap, '\x55');
     bytes.append(fields.bits.begin(), fields.bits.end());
@@ -86,6 +103,12 @@ int Canvas::CountOf(COLORREF colour) const
     for (int i = 0; i < width_ * height_; ++i)
         count += pixels_[i] == pixel;
     return count;
+}
+
+std::vector<uint32_t> Canvas::Pixels() const
+{
+    GdiFlush();
+    return std::vector<uint32_t>(pixels_, pixels_ + width_ * height_);
 }
 
 MessageBoxWatcher::MessageBoxWatcher() : thread_([this] { Watch(); }) {}

@@ -19,9 +19,11 @@ struct BmpFields {
     uint32_t sizeImage = 0;
     uint32_t clrUsed = 0;
     int64_t offBits = -1;            // -1: the true offset of the bits
-    std::vector<COLORREF> colors;    // colour table, written blue, green, red, 0
+    std::vector<COLORREF> colors;    // colour table, written blue, green, red, 0 (no 0 for OS/2)
     uint32_t gap = 0;                // bytes between the colour table and the bits
     std::vector<uint8_t> bits;
+    uint32_t headerSize = 40;        // 12 (OS/2: 16-bit sizes, 3-byte entries), 40, 108 or 124
+    std::vector<uint32_t> masks;     // after a 40-byte header, or inside a larger one
 };
 
 std::string BmpBytes(const BmpFields& fields);
@@ -59,6 +61,8 @@ public:
     COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
     // Pixels of this colour, counted in the bits themselves.
     int CountOf(COLORREF colour) const;
+    // Every pixel as the section holds it (0x00RRGGBB), rows from the top.
+    std::vector<uint32_t> Pixels() const;
 
 private:
     HDC dc_ = nullptr;

@@ -93,6 +93,11 @@ TEST(EventLines, UsesTheBulletAndToleratesAMissingList)
 {
     EXPECT_EQ(Compose(Day(1996, 3, 10), 8, {"03/10/0000 Star"}, '*').lines,
               (Lines{"0Today -", "3* Star"}));
+    // A bullet that is 0 as a byte is a blank, never the end of the line.
+    for (int zeroByte : {0, 256, 512, -256})
+        EXPECT_EQ(Compose(Day(1996, 3, 10), 8, {"03/10/0000 Star"}, zeroByte).lines,
+                  (Lines{"0Today -", "3  Star"}))
+            << zeroByte;
 
     int32_t table[LOOK_AHEAD_SIZE];
     FillLookAheadTable(Day(1996, 3, 10), table);
