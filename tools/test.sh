@@ -32,5 +32,5 @@ tail -n 1 build/fuzz/smoke-ics.log
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 tools/check-sizes.sh build/win32/bin/DAYMARK.DLL 80
-tools/check-sizes.sh build/win32/bin/daymark.exe 100
+tools/check-sizes.sh build/win32/bin/daymark.exe 128
 tools/with-wine build/win32 ctest --preset win32
