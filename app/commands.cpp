@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include <cstdio>
 #include "app/app_globals.h"
+#include "app/help.h"
 #include "app/main_window.h"
 #include "app/sounds.h"
 #include "app/title_bar.h"
@@ -155,7 +156,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
         HideTitleAgain(window);
         return 0;
     case IDM_HELP_TOPICS:
-        WinHelpA(window, "daymark.hlp", HELP_FINDER, 0);
+        ShowHelpTopics(window);
         HideTitleAgain(window);
         return 0;
     case IDM_EXIT:
