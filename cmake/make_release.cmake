@@ -12,7 +12,7 @@ foreach(binary ${PROGRAM} ${LIBRARY})
     endif()
 endforeach()
 file(GLOB defaults ${DEFAULTS_DIR}/*)
-file(COPY ${HELP_FILE} ${READ_ME} ${defaults} DESTINATION ${folder})
+file(COPY ${HELP_FILE} ${HELP_CONTENTS} ${READ_ME} ${defaults} DESTINATION ${folder})
 configure_file(${LICENCE} ${folder}/LICENSE.TXT @ONLY NEWLINE_STYLE CRLF)
 configure_file(${PROFILE} ${folder}/daymark.ini @ONLY NEWLINE_STYLE CRLF)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP_NAME} --format=zip Daymark

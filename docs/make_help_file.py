@@ -5,6 +5,9 @@ Python's standard library only.
 
     make_help_file.py GUIDE.md OUTPUT.HLP
 
+Beside OUTPUT.HLP it writes OUTPUT.CNT, the contents file from which the
+Windows 95 viewer fills the Contents page of its Help Topics dialog.
+
 The file is an internal file system: a header, internal files each behind a
 small file header, and a directory of them kept as a B+ tree. The internal
 files written are |SYSTEM (title, contents topic, main window), |FONT,
@@ -522,19 +525,32 @@ def help_file(guide):
     return assemble(files)
 
 
+def contents_file(guide, help_name):
+    """The contents file: one line for each topic, with its name."""
+    lines = [":Base %s" % help_name, ":Title %s" % TITLE, "1 %s=%s" % (guide.title, CONTENTS_NAME)]
+    lines += ["1 %s=%s" % (t.title, t.name) for t in guide.topics if t.level == 2]
+    return ("\r\n".join(lines) + "\r\n").encode(guide_source.ENCODING)
+
+
+def write_whole(path, data):
+    temporary = path + ".tmp"
+    with open(temporary, "wb") as out:
+        out.write(data)
+    os.replace(temporary, path)
+
+
 def main(argv):
     if len(argv) != 3:
         print("usage: make_help_file.py GUIDE.md OUTPUT.HLP", file=sys.stderr)
         return 2
     try:
-        data = help_file(guide_source.read_guide(argv[1]))
+        guide = guide_source.read_guide(argv[1])
+        data = help_file(guide)
     except (guide_source.GuideError, HelpFileError) as error:
         print("make_help_file: %s" % error, file=sys.stderr)
         return 1
-    temporary = argv[2] + ".tmp"
-    with open(temporary, "wb") as out:
-        out.write(data)
-    os.replace(temporary, argv[2])
+    write_whole(os.path.splitext(argv[2])[0] + ".CNT", contents_file(guide, os.path.basename(argv[2])))
+    write_whole(argv[2], data)
     return 0
 
 

@@ -30,11 +30,12 @@ CONTROL_CONTEXTS = (562, 565, 566, 568, 579, 585)
 
 
 def make_help_file(folder, guide=GUIDE):
+    """The help file and its contents file, as bytes."""
     out = os.path.join(folder, "DAYMARK.HLP")
     subprocess.run([sys.executable, os.path.join(DOCS, "make_help_file.py"), guide, out], check=True,
                    capture_output=True)
-    with open(out, "rb") as f:
-        return f.read()
+    with open(out, "rb") as f, open(os.path.join(folder, "DAYMARK.CNT"), "rb") as contents:
+        return f.read(), contents.read()
 
 
 def guide_sections():
@@ -55,11 +56,11 @@ class HelpFileTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         if BUILT_FILE:
-            with open(BUILT_FILE, "rb") as f:
-                cls.data = f.read()
+            with open(BUILT_FILE, "rb") as f, open(os.path.splitext(BUILT_FILE)[0] + ".CNT", "rb") as c:
+                cls.data, cls.contents = f.read(), c.read()
         else:
             with tempfile.TemporaryDirectory() as folder:
-                cls.data = make_help_file(folder)
+                cls.data, cls.contents = make_help_file(folder)
         cls.help = hlp_reader.HelpFile(cls.data)
         cls.topics = hlp_reader.read_topics(cls.help)
         cls.by_offset = {t.offset: t for t in cls.topics}
@@ -126,6 +127,22 @@ class HelpFileTest(unittest.TestCase):
         popups = [jump for topic, jump in jumps if jump[0] == 0xE2]
         self.assertEqual(len(popups), len(CONTROL_CONTEXTS), "the What's this? topic lists its pop-ups")
 
+    def test_contents_file_names_topics_that_exist(self):
+        lines = self.contents.decode("cp1252").split("\r\n")
+        self.assertEqual(lines[:2], [":Base DAYMARK.HLP", ":Title Daymark Help"])
+        self.assertEqual(lines[-1], "")
+        contexts = dict(hlp_reader.read_btree(self.help.files["|CONTEXT"], hlp_reader.long_leaf,
+                                              hlp_reader.long_key))
+        titles = {t.offset: t.title for t in self.topics}
+        entries = [re.match(r"^1 (.+)=(\w+)$", line).groups() for line in lines[2:-1]]
+        # The contents, then every topic that is not a "What's this?" text.
+        unmapped = [name for name, (number, _, _) in guide_sections().items() if number is None]
+        self.assertEqual([name for _, name in entries], ["contents"] + unmapped)
+        for title, name in entries:
+            offset = contexts.get(hlp_reader.context_hash(name))
+            self.assertIsNotNone(offset, name)
+            self.assertEqual(titles[offset], title)
+
     def test_title_tree_names_every_topic(self):
         titles = hlp_reader.read_btree(self.help.files["|TTLBTREE"], hlp_reader.offset_title_leaf,
                                        hlp_reader.offset_key)
@@ -156,7 +173,7 @@ class ReaderCatchesFaultsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         with tempfile.TemporaryDirectory() as folder:
-            cls.data = make_help_file(folder)
+            cls.data, _ = make_help_file(folder)
 
     def directory(self):
         return struct.unpack_from("<I", self.data, 4)[0]

@@ -16,7 +16,7 @@ import zipfile
 
 IN_OPEN, IN_CLOSE_WRITE, IN_MOVED_TO = 0x20, 0x08, 0x80
 SOUNDS = ["today.wav", "tomorrow.wav", "other.wav", "click.wav", "rachet.wav", "hollow.wav", "clunk.wav"]
-EXPECTED = ["daymark.exe", "DAYMARK.DLL", "DAYMARK.HLP", "README.TXT", "LICENSE.TXT", "daymark.ini",
+EXPECTED = ["daymark.exe", "DAYMARK.DLL", "DAYMARK.HLP", "DAYMARK.CNT", "README.TXT", "LICENSE.TXT", "daymark.ini",
             "wood.bmp"] + SOUNDS
 
 failures = []
