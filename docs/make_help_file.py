@@ -533,6 +533,7 @@ def contents_file(guide, help_name):
 
 
 def write_whole(path, data):
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
     temporary = path + ".tmp"
     with open(temporary, "wb") as out:
         out.write(data)

@@ -68,6 +68,7 @@ def main(argv):
     except guide_source.GuideError as error:
         print("make_read_me: %s" % error, file=sys.stderr)
         return 1
+    os.makedirs(os.path.dirname(os.path.abspath(argv[2])), exist_ok=True)
     temporary = argv[2] + ".tmp"
     with open(temporary, "wb") as out:
         out.write(text.encode(guide_source.ENCODING))
