@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "app/app_globals.h"
 #include "app/calendar_file_commands.h"
+#include "app/help.h"
 #include "app/main_window.h"
 #include "app/sounds.h"
 #include "app/title_bar.h"
@@ -157,7 +158,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
         HideTitleAgain(window);
         return 0;
     case IDM_HELP_TOPICS:
-        WinHelpA(window, "daymark.hlp", HELP_FINDER, 0);
+        ShowHelpTopics(window);
         HideTitleAgain(window);
         return 0;
     case IDM_EXIT:

@@ -3,6 +3,7 @@
 #include "app/app_globals.h"
 #include "app/proc_address.h"
 #include "app/commands.h"
+#include "app/help.h"
 #include "app/messages.h"
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
@@ -109,7 +110,7 @@ static void TrackTrayMenu(HWND window)
         EndProgram(window);
         break;
     case IDM_HELP_TOPICS:
-        WinHelpA(window, "DAYMARK.HLP", HELP_FINDER, 0);
+        ShowHelpTopics(window);
         break;
     }
 }

@@ -3,6 +3,7 @@
 #include "app/calendar_file_commands.h"
 #include "app/commands.h"
 #include "app/ctl3d.h"
+#include "app/help.h"
 #include "app/messages.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
@@ -12,12 +13,6 @@
 #include "view/event_list.h"
 #include "view/window_background.h"
 #include "view/window_paint.h"
-
-// Help contexts of "What's this?"; all day buttons share the first one's.
-static DWORD HELP_CONTEXTS[] = {
-    IDC_EVENT_LIST, 568, IDC_PREV_MONTH, 566, IDC_NEXT_MONTH, 565, IDC_HOME, 585, IDC_CLOSE, 579,
-    IDC_DAY_BASE + 1, 562, 0, 0,
-};
 
 static LRESULT OnSystemCommand(HWND window, WPARAM wParam, LPARAM lParam)
 {
@@ -68,13 +63,8 @@ static LRESULT OnContextMenu(HWND window, WPARAM wParam, LPARAM lParam)
             UINT choice = TrackPopupMenu(GetSubMenu(menus, 1), TPM_RETURNCMD | TPM_RIGHTBUTTON, LOWORD(lParam),
                                          HIWORD(lParam), 0, window, nullptr);
             DestroyMenu(menus);
-            if (choice == IDM_WHATS_THIS) {
-                int id = GetDlgCtrlID(clicked);
-                HWND target = (id > IDC_DAY_BASE && id <= IDC_DAY_BASE + DAY_BUTTON_COUNT)
-                                  ? GetDlgItem(window, IDC_DAY_BASE + 1)
-                                  : clicked;
-                WinHelpA(target, "daymark.hlp", HELP_WM_HELP, reinterpret_cast<ULONG_PTR>(HELP_CONTEXTS));
-            }
+            if (choice == IDM_WHATS_THIS)
+                ShowControlHelp(window, clicked);
         }
     }
     return DefWindowProcA(window, WM_CONTEXTMENU, wParam, lParam);

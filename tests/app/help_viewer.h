@@ -1,0 +1,20 @@
+// Reading the help viewer from outside, as a person sees it: its visible
+// window's caption and text, and closing it between tests.
+#pragma once
+#include <windows.h>
+#include <string>
+
+struct HelpWindowText {
+    std::string caption;
+    std::string text;
+};
+
+// Waits for a visible help viewer window whose text holds `expected`; the
+// last one seen when none does in time.
+HelpWindowText WaitForHelpText(const std::string& expected, DWORD milliseconds);
+// Ends every help viewer, so that the next test starts without one.
+void CloseHelpViewer();
+// Waits for a pop-up menu of the thread that owns `owner`.
+bool WaitForPopupMenu(HWND owner, DWORD milliseconds);
+// Starts a program in a given current folder; the process handle, or null.
+HANDLE StartProgramIn(const std::string& program, const std::string& arguments, const std::string& folder);
