@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/sounds.h"
 #include "app/title_bar.h"
+#include "app/tray_icon.h"
 #include "calendar/dates.h"
 #include "calendar/month_grid.h"
 #include "companion/companion_bridge.h"
@@ -56,7 +57,7 @@ void EndProgram(HWND window)
 // The tray can bring a hidden window back only where it exists.
 static bool TrayUsable()
 {
-    return GeneralSettings.UseTray && IsWindows95 && ShellLibrary;
+    return GeneralSettings.UseTray && TrayExists() && ShellLibrary;
 }
 
 LRESULT CloseCommand(HWND window)

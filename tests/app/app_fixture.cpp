@@ -63,6 +63,7 @@ void MainWindowTest::SetUp()
     CountdownSeconds = 0;
     CountdownActive = 0;
     IsWindows95 = 0;
+    IsWindowsNTWithTray = 0;
     IsWin32s = 0;
     Ctl3dActive = 0;
     RestoredBySystem = 0;
