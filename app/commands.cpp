@@ -32,16 +32,25 @@ void InvalidateCalendar(HWND window)
         InvalidateRect(GetDlgItem(window, IDC_DAY_BASE + k), nullptr, FALSE);
 }
 
+void RedrawAllOfWindow(HWND window)
+{
+    // The standard layout clips its children, so invalidating the window
+    // alone would leave the day buttons as they were.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+static const char SAVE_FAILED_FORMAT[] =
+    "Daymark could not save its settings and events to the profile file\n%s\n\n"
+    "Check that the disk has room and the file can be written. "
+    "Daymark will try again at the next save.";
+
 void SaveIfDirty(HWND owner)
 {
     if (!AppState.dirty || SaveSettings())
         return;
-    char text[PROFILE_PATH_SIZE + 160];
-    std::snprintf(text, sizeof text,
-                  "Daymark could not save its settings and events to the profile file\n%s\n\n"
-                  "Check that the disk has room and the file can be written. "
-                  "Daymark will try again at the next save.",
-                  ProfilePath);
+    // Room for the text around the longest path the profile path holds.
+    char text[sizeof SAVE_FAILED_FORMAT + PROFILE_PATH_SIZE];
+    std::snprintf(text, sizeof text, SAVE_FAILED_FORMAT, ProfilePath);
     MessageBoxA(owner, text, "Daymark", MB_ICONHAND | MB_OK);
 }
 
@@ -141,7 +150,7 @@ static LRESULT EditDay(HWND window, int k)
     SaveIfDirty(window);
     BuildMonthGrid();
     RebuildEventList(window);
-    InvalidateRect(window, nullptr, TRUE);
+    RedrawAllOfWindow(window);
     return 0;
 }
 

@@ -9,6 +9,10 @@ void RefreshToToday(HWND window, bool rebuildList);
 // The month title and the 37 day buttons, for a new month or a new day.
 void InvalidateCalendar(HWND window);
 
+// The whole window with every child, erased, for a change that can touch
+// any tile or line.
+void RedrawAllOfWindow(HWND window);
+
 // Saves when the dirty flag is set; a failed save is told to the user and
 // the flag stays set so that the next save point tries again.
 void SaveIfDirty(HWND owner);

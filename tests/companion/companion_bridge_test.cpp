@@ -10,6 +10,7 @@
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "tests/companion/fake_record.h"
+#include "tests/view/paint_pixels.h"
 
 namespace {
 
@@ -248,6 +249,67 @@ TEST_F(Bridge, TheLibraryInTheCurrentFolderIsNeverUsed)
     SetCurrentDirectoryA(previous);
     EXPECT_EQ(watcher.Text(), "Error loading DAYMARK.DLL\n");
     EXPECT_EQ(Fake.calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr COLORREF PLAIN_NUMBER = RGB(0, 0, 128);
+constexpr COLORREF EVENT_NUMBER = RGB(255, 0, 0);
+const char TILE_COLOURS[] = "[Colors]\r\nDateNumber=800000\r\nEventDate=0000ff\r\n";
+
+// Pixels of one colour that show on a control once every paint is done.
+int PixelsOfColour(HWND main, HWND control, COLORREF colour)
+{
+    RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    GetClientRect(control, &client);
+    Canvas canvas(client.right, client.bottom);
+    CaptureClient(control, &canvas);
+    RECT ink = InkBox(canvas, colour);
+    return (ink.right - ink.left) * (ink.bottom - ink.top);
+}
+
+TEST_F(Bridge, TheEditorsChangesShowOnTheTilesAtOnce)
+{
+    for (const char* layout : {"0", "1"}) {
+        Start(std::string("[General]\r\nUseTray=0\r\nAltLayout=") + layout + "\r\n" + TILE_COLOURS);
+        const int k = MonthGrid.firstColumn + 15;
+        HWND tile = Control(IDC_DAY_BASE + k);
+        ASSERT_GT(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0);
+
+        // The day's first event turns its number red.
+        std::strcpy(Fake.addLine, "12/15/2026 Concert");
+        Fake.removeAll = 0;
+        SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0);
+        EXPECT_GT(PixelsOfColour(Window(), tile, EVENT_NUMBER), 0) << layout;
+        EXPECT_EQ(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0) << layout;
+
+        // Its last one gone, the number is plain again.
+        Fake.addLine[0] = '\0';
+        Fake.removeAll = 1;
+        SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0);
+        EXPECT_EQ(PixelsOfColour(Window(), tile, EVENT_NUMBER), 0) << layout;
+        EXPECT_GT(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0) << layout;
+        DestroyWindow(Window());
+        Pump();
+        quitSeen = false;
+    }
+}
+
+TEST_F(Bridge, NewColoursFromTheOptionsShowOnTheTiles)
+{
+    Start(std::string("[General]\r\nUseTray=0\r\n") + TILE_COLOURS);
+    HWND tile = Control(IDC_DAY_BASE + MonthGrid.firstColumn + 15);
+    ASSERT_GT(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0);
+    std::memcpy(Fake.newColors, ColorTable, sizeof Fake.newColors);
+    Fake.newColors[CT_DATE_NUMBER] = RGB(0, 160, 0);
+    Fake.applyColors = 1;
+    Fake.newFlags[0] = 1;
+    SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+    EXPECT_GT(PixelsOfColour(Window(), tile, RGB(0, 160, 0)), 0);
+    EXPECT_EQ(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0);
 }
 
 }  // namespace
