@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "app/app_globals.h"
 #include "app/main_window.h"
+#include "app/message_loop.h"
 #include "app/sounds.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
@@ -54,9 +55,17 @@ void SaveIfDirty(HWND owner)
     MessageBoxA(owner, text, "Daymark", MB_ICONHAND | MB_OK);
 }
 
+// Ending or hiding the window under an open companion dialog would pull
+// the window and the events from under it; while a re-creation waits, the
+// window that the command must act on is the one still to come.
+static bool CommandMustWait()
+{
+    return CompanionCallActive || RecreationWaiting();
+}
+
 void EndProgram(HWND window)
 {
-    if (CompanionCallActive) {
+    if (CommandMustWait()) {
         PendingCommand = IDM_EXIT;
         return;
     }
@@ -71,9 +80,7 @@ static bool TrayUsable()
 
 LRESULT CloseCommand(HWND window)
 {
-    // Ending or hiding the window under an open companion dialog would pull
-    // the window and the events from under it.
-    if (CompanionCallActive) {
+    if (CommandMustWait()) {
         // An Exit already waiting ends the program; Close must not soften it.
         if (PendingCommand != IDM_EXIT)
             PendingCommand = IDC_CLOSE;

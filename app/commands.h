@@ -18,9 +18,11 @@ void RedrawAllOfWindow(HWND window);
 void SaveIfDirty(HWND owner);
 
 // Destroys the window, which ends the program; while a companion dialog
-// is open this waits until it has returned.
+// is open this waits until it has returned, and while a re-creation waits
+// it ends the new window.
 void EndProgram(HWND window);
-// The Close command: minimise, hide in the tray, or end.
+// The Close command: minimise, hide in the tray, or end; it waits as
+// EndProgram does.
 LRESULT CloseCommand(HWND window);
 
 extern int RestoredBySystem;

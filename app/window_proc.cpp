@@ -2,6 +2,7 @@
 #include "app/app_globals.h"
 #include "app/commands.h"
 #include "app/ctl3d.h"
+#include "app/message_loop.h"
 #include "app/messages.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
@@ -140,6 +141,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
     case MSG_SHOW_INSTANCE: return OnShowInstance(window);
     case MSG_UPDATE_TRAY: return OnUpdateTray(window);
+    case MSG_RECREATE_WINDOW:
+        NoteRecreationRequest();
+        return 0;
     case WM_DLGBORDER: return OnDialogBorder(window, wParam, lParam);
     default:
         if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0)

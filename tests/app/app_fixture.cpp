@@ -110,10 +110,7 @@ bool MainWindowTest::Pump()
             quitSeen = true;
             continue;
         }
-        if (TakeLoopMessage(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        HandleLoopMessage(message);
     }
     return quitSeen;
 }

@@ -312,4 +312,71 @@ TEST_F(Bridge, NewColoursFromTheOptionsShowOnTheTiles)
     EXPECT_EQ(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0);
 }
 
+// The options switch to the alternative layout.
+void AskForTheOtherLayout()
+{
+    std::memcpy(Fake.newGeneral, &GeneralSettings, sizeof Fake.newGeneral);
+    Fake.newGeneral[GS_ALT_LAYOUT] = 1;
+    Fake.applyGeneral = 1;
+    Fake.newFlags[GS_ALT_LAYOUT] = 1;
+}
+
+bool ListBesideTheGrid(HWND window)
+{
+    RECT list, grid;
+    GetWindowRect(GetDlgItem(window, IDC_EVENT_LIST), &list);
+    GetWindowRect(GetDlgItem(window, IDC_GRID_FRAME), &grid);
+    return list.left >= grid.right;
+}
+
+TEST_F(Bridge, ALayoutChangeSurvivesAFailedSave)
+{
+    Start("[General]\r\nUseTray=0\r\nAltLayout=0\r\n");
+    HWND old = Window();
+    AskForTheOtherLayout();
+    lstrcpynA(ProfilePath, folder.file("missing\\daymark.ini").c_str(), sizeof ProfilePath);
+    {
+        // The options' save point, then the old window's destruction.
+        MessageBoxWatcher watcher("Daymark", 2);
+        PostMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+        Pump();
+        EXPECT_NE(watcher.Text().find("could not save"), std::string::npos);
+    }
+    lstrcpynA(ProfilePath, profile.c_str(), sizeof ProfilePath);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_NE(Window(), old) << "the window was not made again";
+    EXPECT_TRUE(ListBesideTheGrid(Window()));
+    EXPECT_FALSE(quitSeen);
+}
+
+TEST_F(Bridge, ATimeOutDuringTheOptionsActsOnTheNewWindow)
+{
+    const struct { int tray; bool ends; } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        IsWindows95 = c.tray;
+        ShellLibrary = c.tray ? LoadLibraryA("shell32.dll") : nullptr;
+        CountdownSeconds = 1;
+        CountdownActive = 1;
+        Start("[General]\r\nMinOnClose=0\r\nAltLayout=0\r\nUseTray=" + std::to_string(c.tray) + "\r\n");
+        AskForTheOtherLayout();
+        Fake.timerTicks = 1;  // the time-out runs out while the dialog is open
+        PostMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+        EXPECT_EQ(Pump(), c.ends) << "tray " << c.tray;
+        if (!c.ends) {
+            ASSERT_NE(Window(), nullptr);
+            EXPECT_TRUE(ListBesideTheGrid(Window()));
+            EXPECT_FALSE(IsWindowVisible(Window())) << "hidden in the tray";
+            DestroyWindow(Window());
+            Pump();
+        }
+        EXPECT_EQ(Window(), nullptr);
+        if (ShellLibrary)
+            FreeLibrary(ShellLibrary);
+        ShellLibrary = nullptr;
+        IsWindows95 = 0;
+        quitSeen = false;
+        Fake.timerTicks = 0;
+    }
+}
+
 }  // namespace

@@ -54,6 +54,7 @@ extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* change
         std::memcpy(colors, record->newColors, sizeof record->newColors);
     if (record->newBitmapPath[0])
         lstrcpynA(bitmapPath, record->newBitmapPath, 255);
+    StayOpen(record, owner);
 }
 
 extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state)

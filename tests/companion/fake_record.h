@@ -40,7 +40,7 @@ struct FakeRecord {
 
     // DMShowAboutBox
     BOOL ctl3d;
-    int timerTicks;           // WM_TIMER messages sent to the owner while "open"
+    int timerTicks;           // WM_TIMER messages sent to the owner while "open" (about box, options)
     int nestedCommand;        // a command sent to the owner once while "open", as the tray menu can
     int ownerAliveAfter;
     int eventsAliveAfter;
