@@ -6,7 +6,8 @@
 // The whole run; returns the process result.
 int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand);
 
-// Sets IsWindows95 and IsWin32s from the reported platform.
+// Sets IsWindows95 and IsWin32s from the reported platform, and notes a
+// Windows NT of version 4 or later, whose shell may have the tray.
 void DetectPlatform();
 // SHELL32 where the tray exists (Windows 95, and Windows NT 4.0 and later
 // when the shell has the tray call); CTL3D32 on every platform but

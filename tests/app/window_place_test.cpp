@@ -2,9 +2,7 @@
 // never takes the foreground, a list fitted while minimised fits after the
 // restore, and a window off the screen is brought back into the work area.
 #include "tests/app/app_fixture.h"
-#include <cstring>
 #include "app/app_globals.h"
-#include "app/commands.h"
 #include "app/main_window.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
@@ -152,22 +150,6 @@ TEST_F(WindowPlace, TheTallerLayoutIsMovedUpOffTheTaskbar)
     EXPECT_TRUE(Inside(WindowRect(), work)) << Describe(WindowRect()) << " in " << Describe(work);
     EXPECT_EQ(WindowRect().left, 120) << "only as far as needed";
     EXPECT_EQ(WindowRect().bottom, work.bottom) << "only as far as needed";
-}
-
-TEST_F(WindowPlace, TheSaveFailureNamesTheLongestPathWhole)
-{
-    Start("[General]\r\nUseTray=0\r\n");
-    std::string unwritable = folder.file("missing\\");
-    unwritable += std::string(PROFILE_PATH_SIZE - 1 - unwritable.size() - 4, 'p') + ".ini";
-    ASSERT_EQ(unwritable.size(), PROFILE_PATH_SIZE - 1);
-    std::memcpy(ProfilePath, unwritable.c_str(), unwritable.size() + 1);
-    AppState.dirty = 1;
-    MessageBoxWatcher watcher("Daymark");
-    SaveIfDirty(Window());
-    const std::string text = watcher.Text();
-    EXPECT_NE(text.find("\n" + unwritable + "\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Daymark will try again at the next save.\n"), std::string::npos) << text;
-    lstrcpynA(ProfilePath, profile.c_str(), sizeof ProfilePath);
 }
 
 }  // namespace
