@@ -10,6 +10,7 @@ extern char ProfilePath[PROFILE_PATH_SIZE];
 extern int32_t CountdownSeconds;  // seconds of the command-line time-out still to run
 extern int32_t CountdownActive;   // non-zero while a time-out counts down
 extern int IsWindows95;           // platform id 1: the tray exists
+extern int IsWindowsNTWithTray;   // platform id 2, version 4 or later, the shell has Shell_NotifyIconA
 extern int IsWin32s;              // platform id 0
 extern int Ctl3dActive;           // CTL3D32.DLL loaded from the system folder
 extern HINSTANCE AppInstance;

@@ -36,12 +36,45 @@ static bool OnlyBlanks(const char* text)
     return *text == '\0';
 }
 
+// "/?", "-?" and "-h" as the first word ask for the usage.
+static bool AsksForUsage(const char* line)
+{
+    const bool known = (line[0] == '/' && line[1] == '?') || (line[0] == '-' && (line[1] == '?' || line[1] == 'h'));
+    return known && (line[2] == '\0' || IsBlank(line[2]));
+}
+
+// A quote cannot be part of a Windows file name, so a path in quotes, which
+// may hold blanks, never meant anything else.
+static CommandLineResult ReadQuotedPath(const char* line, char* profilePath, size_t pathSize,
+                                        int32_t* countdownSeconds)
+{
+    const char* path = line + 1;
+    const char* close = std::strchr(path, '"');
+    if (!close)
+        return COMMAND_LINE_USAGE;
+    size_t pathLength = size_t(close - path);
+    if (pathLength >= pathSize)
+        return COMMAND_LINE_PATH_TOO_LONG;
+    std::memcpy(profilePath, path, pathLength);
+    profilePath[pathLength] = '\0';
+    if (!ReadInteger(close + 1, countdownSeconds))
+        *countdownSeconds = 0;
+    return COMMAND_LINE_OK;
+}
+
 CommandLineResult ParseCommandLine(const char* line, char* profilePath, size_t pathSize,
                                    int32_t* countdownSeconds, int32_t* countdownActive)
 {
     profilePath[0] = '\0';
-    // A line of blanks converts nothing and names nothing.
-    if (!OnlyBlanks(line) && !ReadInteger(line, countdownSeconds)) {
+    if (AsksForUsage(line))
+        return COMMAND_LINE_USAGE;
+    if (line[0] == '"') {
+        CommandLineResult result = ReadQuotedPath(line, profilePath, pathSize, countdownSeconds);
+        if (result != COMMAND_LINE_OK)
+            return result;
+    } else if (!OnlyBlanks(line) && !ReadInteger(line, countdownSeconds)) {
+        // Neither a number nor only blanks (which name nothing): a path up
+        // to the first space.
         const char* space = std::strchr(line, ' ');
         size_t pathLength = space ? size_t(space - line) : std::strlen(line);
         if (pathLength >= pathSize)

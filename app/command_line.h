@@ -1,4 +1,5 @@
-// The command line "[inifile] [timeout]".
+// The command line "[inifile] [timeout]"; the profile path may be put in
+// double quotes to hold blanks.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -6,10 +7,12 @@
 enum CommandLineResult {
     COMMAND_LINE_OK,
     COMMAND_LINE_PATH_TOO_LONG,  // the profile path does not fit the buffer
+    COMMAND_LINE_USAGE,          // "/?", "-?" or "-h", or a quote left open: show the usage
 };
 
 // Fills the profile path (empty for the default), the time-out and its
 // active flag. A line that starts with a number is a time-out alone; after
-// a path the time-out is the text after the first space.
+// a path the time-out is the text after the first space, after a quoted
+// path the text after the closing quote.
 CommandLineResult ParseCommandLine(const char* line, char* profilePath, size_t pathSize,
                                    int32_t* countdownSeconds, int32_t* countdownActive);

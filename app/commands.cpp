@@ -4,8 +4,10 @@
 #include "app/calendar_file_commands.h"
 #include "app/help.h"
 #include "app/main_window.h"
+#include "app/message_loop.h"
 #include "app/sounds.h"
 #include "app/title_bar.h"
+#include "app/tray_icon.h"
 #include "calendar/dates.h"
 #include "calendar/month_grid.h"
 #include "companion/companion_bridge.h"
@@ -33,22 +35,39 @@ void InvalidateCalendar(HWND window)
         InvalidateRect(GetDlgItem(window, IDC_DAY_BASE + k), nullptr, FALSE);
 }
 
+void RedrawAllOfWindow(HWND window)
+{
+    // The standard layout clips its children, so invalidating the window
+    // alone would leave the day buttons as they were.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+static const char SAVE_FAILED_FORMAT[] =
+    "Daymark could not save its settings and events to the profile file\n%s\n\n"
+    "Check that the disk has room and the file can be written. "
+    "Daymark will try again at the next save.";
+
 void SaveIfDirty(HWND owner)
 {
     if (!AppState.dirty || SaveSettings())
         return;
-    char text[PROFILE_PATH_SIZE + 160];
-    std::snprintf(text, sizeof text,
-                  "Daymark could not save its settings and events to the profile file\n%s\n\n"
-                  "Check that the disk has room and the file can be written. "
-                  "Daymark will try again at the next save.",
-                  ProfilePath);
+    // Room for the text around the longest path the profile path holds.
+    char text[sizeof SAVE_FAILED_FORMAT + PROFILE_PATH_SIZE];
+    std::snprintf(text, sizeof text, SAVE_FAILED_FORMAT, ProfilePath);
     MessageBoxA(owner, text, "Daymark", MB_ICONHAND | MB_OK);
+}
+
+// Ending or hiding the window under an open companion dialog would pull
+// the window and the events from under it; while a re-creation waits, the
+// window that the command must act on is the one still to come.
+static bool CommandMustWait()
+{
+    return CompanionCallActive || RecreationWaiting();
 }
 
 void EndProgram(HWND window)
 {
-    if (CompanionCallActive) {
+    if (CommandMustWait()) {
         PendingCommand = IDM_EXIT;
         return;
     }
@@ -58,14 +77,12 @@ void EndProgram(HWND window)
 // The tray can bring a hidden window back only where it exists.
 static bool TrayUsable()
 {
-    return GeneralSettings.UseTray && IsWindows95 && ShellLibrary;
+    return GeneralSettings.UseTray && TrayExists() && ShellLibrary;
 }
 
 LRESULT CloseCommand(HWND window)
 {
-    // Ending or hiding the window under an open companion dialog would pull
-    // the window and the events from under it.
-    if (CompanionCallActive) {
+    if (CommandMustWait()) {
         // An Exit already waiting ends the program; Close must not soften it.
         if (PendingCommand != IDM_EXIT)
             PendingCommand = IDC_CLOSE;
@@ -143,7 +160,7 @@ static LRESULT EditDay(HWND window, int k)
     SaveIfDirty(window);
     BuildMonthGrid();
     RebuildEventList(window);
-    InvalidateRect(window, nullptr, TRUE);
+    RedrawAllOfWindow(window);
     return 0;
 }
 

@@ -4,7 +4,8 @@
 #include <windows.h>
 
 // Creates the main window, destroying the old one first for a change of
-// layout. False when the window could not be created.
+// layout, and moves it into the work area when it lies outside. False when
+// the window could not be created.
 bool CreateMainWindow(int showCommand);
 
 void ShowGridRows(HWND window);

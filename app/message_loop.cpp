@@ -4,7 +4,39 @@
 #include "app/main_window.h"
 #include "app/messages.h"
 #include "app/startup.h"
+#include "companion/companion_bridge.h"
 #include "resources/resource.h"
+
+static int RecreationDue;
+
+void NoteRecreationRequest()
+{
+    RecreationDue = 1;
+}
+
+bool RecreationWaiting()
+{
+    MSG queued;
+    return RecreationDue || PeekMessageA(&queued, nullptr, MSG_RECREATE_WINDOW, MSG_RECREATE_WINDOW, PM_NOREMOVE);
+}
+
+// A Close or Exit that came while the re-creation waited is meant for the
+// new window, so it is posted to that one.
+static void RecreateMainWindow()
+{
+    RecreationDue = 0;
+    if (!MainWindow())
+        return;  // the final destruction came first
+    if (!CreateMainWindow(SW_RESTORE)) {
+        ShowStopBox(nullptr, "Daymark could not create its window.", true);
+        PostQuitMessage(0);
+        return;
+    }
+    if (PendingCommand && !CompanionCallActive) {
+        PostMessageA(MainWindow(), WM_COMMAND, PendingCommand, 0);
+        PendingCommand = 0;
+    }
+}
 
 // The loop takes four messages itself: the window is not a dialog, so these
 // stand in for the dialog manager's keyboard handling.
@@ -12,10 +44,7 @@ bool TakeLoopMessage(const MSG& message)
 {
     switch (message.message) {
     case MSG_RECREATE_WINDOW:
-        if (!CreateMainWindow(SW_RESTORE)) {
-            ShowStopBox(nullptr, "Daymark could not create its window.", true);
-            PostQuitMessage(0);
-        }
+        RecreateMainWindow();
         return true;
     case MSG_CTL3D_SUBCLASS:
         if (Ctl3dActive)
@@ -35,6 +64,16 @@ bool TakeLoopMessage(const MSG& message)
     return false;
 }
 
+void HandleLoopMessage(const MSG& message)
+{
+    if (!TakeLoopMessage(message)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    if (RecreationDue)
+        RecreateMainWindow();
+}
+
 int RunMessageLoop()
 {
     MSG message;
@@ -42,10 +81,7 @@ int RunMessageLoop()
     while ((got = GetMessageA(&message, nullptr, 0, 0)) != 0) {
         if (got == -1)
             return 0;
-        if (TakeLoopMessage(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        HandleLoopMessage(message);
     }
     return static_cast<int>(message.wParam);
 }

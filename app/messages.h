@@ -3,7 +3,7 @@
 #include <windows.h>
 
 constexpr UINT MSG_TRAY_CALLBACK = 1124;    // the shell, for mouse events on the tray icon
-constexpr UINT MSG_RECREATE_WINDOW = 1125;  // the options changed the layout; taken by the loop
+constexpr UINT MSG_RECREATE_WINDOW = 1125;  // the options changed the layout; carried out by the loop
 constexpr UINT MSG_CTL3D_SUBCLASS = 1126;   // give the new window its 3-D look; taken by the loop
 constexpr UINT MSG_SHOW_INSTANCE = 1127;    // a second copy asks this one to show itself
 constexpr UINT MSG_UPDATE_TRAY = 1128;      // the options switched the tray icon

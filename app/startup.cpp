@@ -19,6 +19,10 @@
 #include "view/event_list.h"
 
 static const char USAGE_TEXT[] = "Error in command line. Usage is:\n\tdaymark [inifile] [timeout]";
+static const char PATH_TOO_LONG_TEXT[] = "The profile path on the command line is too long.\n"
+                                         "It may have at most 254 characters.";
+static const char MISSING_FOLDER_FORMAT[] =
+    "The folder of the profile %s does not exist. Daymark will start with no events and cannot save them.";
 
 void ShowStopBox(HWND owner, const char* text, bool beep)
 {
@@ -46,6 +50,9 @@ bool SetDefaultProfilePath(HINSTANCE instance)
     return PathBesideModule(instance, "daymark.ini", ProfilePath, sizeof ProfilePath);
 }
 
+// Windows NT 4.0 and every later version have the tray in their shell.
+static int IsWindowsNT4OrLater;
+
 void DetectPlatform()
 {
     OSVERSIONINFOA version = {};
@@ -53,6 +60,7 @@ void DetectPlatform()
     GetVersionExA(&version);
     IsWindows95 = version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
     IsWin32s = version.dwPlatformId == VER_PLATFORM_WIN32s;
+    IsWindowsNT4OrLater = version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion >= 4;
 }
 
 // Full path of a library in the system folder; false when it does not fit.
@@ -64,14 +72,28 @@ static bool SystemLibraryPath(const char* name, char* path, size_t size)
     return std::snprintf(path + length, size - length, "\\%s", name) < int(size - length);
 }
 
+// On Windows NT the shell is kept only when it has the tray call.
+static void LoadShellLibrary()
+{
+    char path[MAX_PATH + 32];
+    if (SystemLibraryPath("SHELL32.DLL", path, sizeof path))
+        ShellLibrary = LoadLibraryA(path);
+    if (IsWindows95 || !ShellLibrary)
+        return;
+    IsWindowsNTWithTray = GetProcAddress(ShellLibrary, "Shell_NotifyIconA") != nullptr;
+    if (!IsWindowsNTWithTray) {
+        FreeLibrary(ShellLibrary);
+        ShellLibrary = nullptr;
+    }
+}
+
 void LoadOptionalLibraries()
 {
     char path[MAX_PATH + 32];
-    if (IsWindows95) {
-        if (SystemLibraryPath("SHELL32.DLL", path, sizeof path))
-            ShellLibrary = LoadLibraryA(path);
+    if (IsWindows95 || IsWindowsNT4OrLater)
+        LoadShellLibrary();
+    if (IsWindows95)
         return;
-    }
     // Loaded from the folder just checked, never by a bare name that the
     // current folder could answer.
     if (SystemLibraryPath("CTL3D32.DLL", path, sizeof path) && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES)
@@ -91,6 +113,22 @@ void ReleaseOptionalLibraries()
         FreeLibrary(ShellLibrary);
         ShellLibrary = nullptr;
     }
+    IsWindowsNTWithTray = 0;
+}
+
+// The profile functions would look for a relative name in the Windows
+// folder; the user who types one means the current folder.
+static bool ResolveProfilePath()
+{
+    if (ProfilePath[0] == '\0')
+        return true;
+    char full[PROFILE_PATH_SIZE];
+    char* name = nullptr;
+    DWORD length = GetFullPathNameA(ProfilePath, sizeof full, full, &name);
+    if (length == 0 || length >= sizeof full)
+        return false;
+    std::memcpy(ProfilePath, full, length + 1);
+    return true;
 }
 
 // Settles ProfilePath, CountdownSeconds and CountdownActive; false (after
@@ -101,10 +139,14 @@ static bool ReadCommandLine(HINSTANCE instance, const char* commandLine)
     CountdownSeconds = 0;
     CountdownActive = 0;
     if (commandLine && commandLine[0] != '\0') {
-        if (ParseCommandLine(commandLine, ProfilePath, sizeof ProfilePath, &CountdownSeconds, &CountdownActive) !=
-            COMMAND_LINE_OK) {
-            ShowStopBox(nullptr, "The profile path on the command line is too long.\n"
-                                 "It may have at most 254 characters.", true);
+        CommandLineResult result =
+            ParseCommandLine(commandLine, ProfilePath, sizeof ProfilePath, &CountdownSeconds, &CountdownActive);
+        if (result == COMMAND_LINE_USAGE) {
+            ShowStopBox(nullptr, USAGE_TEXT, true);
+            return false;
+        }
+        if (result != COMMAND_LINE_OK || !ResolveProfilePath()) {
+            ShowStopBox(nullptr, PATH_TOO_LONG_TEXT, true);
             return false;
         }
     }
@@ -122,6 +164,26 @@ static bool ReadCommandLine(HINSTANCE instance, const char* commandLine)
     return true;
 }
 
+void WarnIfProfileFolderMissing()
+{
+    if (GetFileAttributesA(ProfilePath) != INVALID_FILE_ATTRIBUTES)
+        return;
+    char folder[PROFILE_PATH_SIZE];
+    lstrcpynA(folder, ProfilePath, sizeof folder);
+    char* lastBackslash = std::strrchr(folder, '\\');
+    if (!lastBackslash)
+        return;
+    // A root keeps its backslash: "C:" alone names the current folder there.
+    const bool root = lastBackslash > folder && lastBackslash[-1] == ':';
+    lastBackslash[root ? 1 : 0] = '\0';
+    DWORD attributes = GetFileAttributesA(folder);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
+    char text[sizeof MISSING_FOLDER_FORMAT + PROFILE_PATH_SIZE];
+    std::snprintf(text, sizeof text, MISSING_FOLDER_FORMAT, folder);
+    ShowStopBox(nullptr, text, false);
+}
+
 int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
 {
     AppInstance = instance;
@@ -134,6 +196,7 @@ int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
     RegisterMainWindowClass(instance);
     if (!ReadCommandLine(instance, commandLine))
         return 0;
+    WarnIfProfileFolderMissing();
 
     DetectPlatform();
     LoadOptionalLibraries();

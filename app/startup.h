@@ -6,11 +6,18 @@
 // The whole run; returns the process result.
 int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand);
 
-// Sets IsWindows95 and IsWin32s from the reported platform.
+// Sets IsWindows95 and IsWin32s from the reported platform, and notes a
+// Windows NT of version 4 or later, whose shell may have the tray.
 void DetectPlatform();
-// SHELL32 on Windows 95; CTL3D32 elsewhere, only when the system folder has it.
+// SHELL32 where the tray exists (Windows 95, and Windows NT 4.0 and later
+// when the shell has the tray call); CTL3D32 on every platform but
+// Windows 95, only when the system folder has it.
 void LoadOptionalLibraries();
 void ReleaseOptionalLibraries();
+
+// A profile that is missing in a missing folder cannot be saved either:
+// the user is told at start-up, before adding events.
+void WarnIfProfileFolderMissing();
 
 // "daymark.ini" beside the program; false when that path does not fit.
 bool SetDefaultProfilePath(HINSTANCE instance);

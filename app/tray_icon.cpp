@@ -43,10 +43,15 @@ void FillTrayIconData(HWND window)
         TaskbarCreatedMessage = RegisterWindowMessageA("TaskbarCreated");
 }
 
-// Only Windows 95 has the tray; elsewhere there is nothing to call.
+bool TrayExists()
+{
+    return IsWindows95 || IsWindowsNTWithTray;
+}
+
+// Without the tray there is nothing to call.
 void AddTrayIcon()
 {
-    if (!IsWindows95)
+    if (!TrayExists())
         return;
     TrayIconData.uFlags = TRAY_ADD_FLAGS;
     CallShellTray(NIM_ADD, &TrayIconData);
@@ -54,7 +59,7 @@ void AddTrayIcon()
 
 void RemoveTrayIcon()
 {
-    if (!IsWindows95)
+    if (!TrayExists())
         return;
     TrayIconData.uFlags = 0;
     CallShellTray(NIM_DELETE, &TrayIconData);

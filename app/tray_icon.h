@@ -1,4 +1,5 @@
-// The icon in the task bar's notification area (Windows 95 only).
+// The icon in the task bar's notification area (Windows 95, and Windows NT
+// 4.0 and later).
 #pragma once
 #include <windows.h>
 #include <shellapi.h>
@@ -19,6 +20,9 @@ extern TrayIconRecord TrayIconData;
 using TrayFunction = BOOL (*)(DWORD operation, TrayIconRecord* data);
 extern TrayFunction CallShellTray;
 BOOL CallShellNotifyIcon(DWORD operation, TrayIconRecord* data);
+
+// The platform has the tray: Windows 95, or a Windows NT whose shell has it.
+bool TrayExists();
 
 void FillTrayIconData(HWND window);
 void AddTrayIcon();

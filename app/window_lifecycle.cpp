@@ -45,7 +45,7 @@ LRESULT OnCreate(HWND window)
     EnableMenuItem(systemMenu, 2, MF_BYPOSITION | MF_GRAYED);
     EnableMenuItem(systemMenu, 4, MF_BYPOSITION | MF_GRAYED);
 
-    if (IsWindows95)
+    if (TrayExists())
         FillTrayIconData(window);
     else
         GeneralSettings.UseTray = 0;

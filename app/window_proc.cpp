@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/ctl3d.h"
 #include "app/help.h"
+#include "app/message_loop.h"
 #include "app/messages.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
@@ -136,6 +137,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DROPFILES: return OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MSG_IMPORT_PENDING: return OnImportPending(window);
+    case MSG_RECREATE_WINDOW:
+        NoteRecreationRequest();
+        return 0;
     case WM_DLGBORDER: return OnDialogBorder(window, wParam, lParam);
     default:
         if (message == TaskbarCreatedMessage && TaskbarCreatedMessage != 0)

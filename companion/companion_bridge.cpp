@@ -126,7 +126,9 @@ void RunOptionsDialog(HWND owner)
     RebuildEventList(window);
     if (GeneralSettings.AltLayout == 0)
         FitEventList(window);
-    InvalidateRect(window, nullptr, TRUE);
+    // New colours and fonts reach the day buttons too, which the standard
+    // layout clips out of its own repaint.
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     UpdateWindow(window);
     if (ChangeFlags[GS_ALT_LAYOUT])
         PostMessageA(window, MSG_RECREATE_WINDOW, 0, 0);

@@ -7,7 +7,8 @@ build="$1"; out="$(cd "$2" && pwd)"
 for layout in 0 1; do
     profile="$out/layout$layout.ini"
     tools/demo-profile.sh "$profile"
-    printf 'AltLayout=%s\n' "$layout" >> "$profile"
+    # Without the tray the time-out ends the program rather than hiding it.
+    printf 'AltLayout=%s\nUseTray=0\n' "$layout" >> "$profile"
     winprofile="$(winepath -w "$profile")"
     wine explorer /desktop=daymark$layout,640x480 "$build/bin/daymark.exe" "$winprofile" 8 \
         >/dev/null 2>&1 &

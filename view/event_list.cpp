@@ -72,14 +72,29 @@ bool ReadListLine(HWND list, int index, char (&line)[LIST_LINE_SIZE])
     return true;
 }
 
-// Grows or shrinks a window's height by delta, keeping its place.
+// Grows or shrinks a window's height by delta, keeping its place. Never
+// activating: a rebuild at midnight must not take the keyboard from the
+// program the user is typing in.
 void ResizeHeightBy(HWND window, int delta, UINT flags)
 {
     RECT frame{};
     if (!GetWindowRect(window, &frame))
         return;
     SetWindowPos(window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + delta,
-                 SWP_NOMOVE | SWP_NOZORDER | flags);
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+}
+
+// A minimised window, shown or hidden in the tray, is resized where it
+// will be restored to; it stays minimised or hidden as it is.
+void ResizeRestoredHeightBy(HWND window, int delta)
+{
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(window, &placement))
+        return;
+    placement.rcNormalPosition.bottom += delta;
+    placement.showCmd = IsWindowVisible(window) ? SW_SHOWMINNOACTIVE : SW_HIDE;
+    SetWindowPlacement(window, &placement);
 }
 
 }  // namespace
@@ -148,7 +163,10 @@ void FitEventList(HWND mainWindow)
         return;
     int delta = itemHeight * lines + 2 - (client.bottom - client.top);
     ResizeHeightBy(list, delta, SWP_NOREDRAW);
-    ResizeHeightBy(mainWindow, delta, 0);
+    if (IsIconic(mainWindow))
+        ResizeRestoredHeightBy(mainWindow, delta);
+    else
+        ResizeHeightBy(mainWindow, delta, 0);
 }
 
 void PlayListSound(HWND mainWindow)

@@ -1,5 +1,6 @@
 // Where the main window's painting puts the logo, the weekday names and the
-// month title, computed from the rectangles of the layout's child controls.
+// month title, computed from the rectangles of the layout's child controls,
+// and how much room the month title has between the corner icons.
 #pragma once
 #include <cstdint>
 
@@ -37,3 +38,37 @@ constexpr int32_t CentredTop(int32_t upper, int32_t lower, int32_t height)
 {
     return Half(upper + lower - height);
 }
+
+// The corner icons stand 5 pixels from the top and from their sides.
+constexpr int32_t CORNER_ICON_MARGIN = 5;
+constexpr int32_t CORNER_ICON_SIZE = 32;
+// What the month title keeps clear of each corner icon.
+constexpr int32_t TITLE_ICON_GAP = 4;
+
+// A run of columns, right exclusive.
+struct ColumnSpan {
+    int32_t left;
+    int32_t right;
+};
+
+// The columns between the two corner icons, less the gap on each side.
+ColumnSpan MonthTitleRoom(int32_t clientWidth);
+
+// The columns of a title of the width centred at centreX, with its shadow.
+ColumnSpan MonthTitleColumns(int32_t centreX, int32_t width, int32_t shadow);
+
+constexpr bool TitleFits(ColumnSpan title, ColumnSpan room)
+{
+    return title.left >= room.left && title.right <= room.right;
+}
+
+// Everything a month title can cover: the room's columns and the grid's,
+// and the rows of a title of the font's full height with its shadow,
+// centred between the client area's top and the grid's.
+EdgeBox MonthTitleArea(const EdgeBox& grid, ColumnSpan room, int32_t fullHeight, int32_t shadow);
+
+// The largest height from 1 to fullHeight - 1 that the test accepts, for a
+// test that accepts every height below one it accepts; 0 when it accepts
+// none.
+using HeightTest = bool (*)(int32_t height, void* context);
+int32_t LargestFittingHeight(int32_t fullHeight, HeightTest fits, void* context);

@@ -10,8 +10,6 @@ RECT MonthTitleRect;
 
 namespace {
 
-constexpr int ICON_MARGIN = 5;
-constexpr int ICON_SIZE = 32;
 constexpr int FIRST_ROW_MIDDLE_BUTTON = IDC_DAY_BASE + 4;  // first row, fourth column
 constexpr int FIFTH_ROW_BUTTON = IDC_DAY_BASE + 30;         // fifth row, second column
 
@@ -29,8 +27,8 @@ void DrawResourceIcon(HDC dc, const char* name, int x, int y)
 
 void DrawCornerIcons(HDC dc, int width)
 {
-    DrawResourceIcon(dc, "ICO_UL", ICON_MARGIN, ICON_MARGIN);
-    DrawResourceIcon(dc, "ICO_UR", width - ICON_SIZE - ICON_MARGIN, ICON_MARGIN);
+    DrawResourceIcon(dc, "ICO_UL", CORNER_ICON_MARGIN, CORNER_ICON_MARGIN);
+    DrawResourceIcon(dc, "ICO_UR", width - CORNER_ICON_SIZE - CORNER_ICON_MARGIN, CORNER_ICON_MARGIN);
 }
 
 // A white row under a black one, the edge under the menu bar.
@@ -110,7 +108,65 @@ int DrawWeekdayNames(HDC dc, HWND window, int gridTop)
     return Half(middle.left + middle.right);
 }
 
-void DrawMonthTitle(HDC dc, int centreX, int gridTop)
+// The month font at another height: a character or a cell height as the
+// font has it, and a set width shrinking with it.
+HFONT MonthFontAtHeight(const LOGFONTA& font, int fullHeight, int height)
+{
+    LOGFONTA scaled = font;
+    scaled.lfHeight = font.lfHeight < 0 ? -height : height;
+    scaled.lfWidth = MulDiv(font.lfWidth, height, fullHeight);
+    return CreateFontIndirectA(&scaled);
+}
+
+// What trying a height of the month font needs.
+struct TitleProbe {
+    HDC dc;
+    const char* text;
+    int length;
+    LOGFONTA font;
+    int fullHeight;
+    int centreX;
+    int shadow;
+    ColumnSpan room;
+};
+
+bool TitleFitsAtHeight(int32_t height, void* context)
+{
+    const TitleProbe* probe = static_cast<const TitleProbe*>(context);
+    HFONT font = MonthFontAtHeight(probe->font, probe->fullHeight, height);
+    if (!font)
+        return false;
+    HGDIOBJ previous = SelectObject(probe->dc, font);
+    SIZE extent = {};
+    const bool measured = GetTextExtentPointA(probe->dc, probe->text, probe->length, &extent) != 0;
+    SelectObject(probe->dc, previous);
+    DeleteObject(font);
+    return measured && TitleFits(MonthTitleColumns(probe->centreX, extent.cx, probe->shadow), probe->room);
+}
+
+// The month font, scaled down just enough for the title to fit the room,
+// made for this paint only (the stored font stays as it is). Null when the
+// font is not known or no height fits.
+HFONT FittedMonthFont(HDC dc, const char* title, int length, int centreX, int shadow, ColumnSpan room)
+{
+    HFONT font = static_cast<HFONT>(CreatedFonts[FT_MONTH_NAME]);
+    TitleProbe probe = {dc, title, length, {}, 0, centreX, shadow, room};
+    if (!font || GetObjectA(font, sizeof probe.font, &probe.font) != sizeof probe.font)
+        return nullptr;
+    if (probe.font.lfHeight == 0) {
+        // The face's own size: scaled from the cell height it has.
+        TEXTMETRICA metrics = {};
+        GetTextMetricsA(dc, &metrics);
+        probe.font.lfHeight = metrics.tmHeight;
+    }
+    probe.fullHeight = probe.font.lfHeight < 0 ? -probe.font.lfHeight : probe.font.lfHeight;
+    const int height = LargestFittingHeight(probe.fullHeight, TitleFitsAtHeight, &probe);
+    return height > 0 ? MonthFontAtHeight(probe.font, probe.fullHeight, height) : nullptr;
+}
+
+// A title wider than the room between the corner icons is drawn in a
+// smaller copy of the month font; one that fits is drawn as it is.
+void DrawMonthTitle(HDC dc, int centreX, const RECT& grid, int clientWidth)
 {
     SelectFontIfMade(dc, FT_MONTH_NAME);
     const int month = DisplayedDate.month;
@@ -125,16 +181,36 @@ void DrawMonthTitle(HDC dc, int centreX, int gridTop)
 
     SIZE extent = {};
     GetTextExtentPointA(dc, title, length, &extent);
-    const int x = centreX - Half(extent.cx);
-    const int top = CentredTop(0, gridTop, extent.cy);
     const int shadow = GeneralSettings.DropShadow;
-    MonthTitleRect.top = top;
-    MonthTitleRect.bottom = top + extent.cy + shadow;
+    const ColumnSpan room = MonthTitleRoom(clientWidth);
+    // The area a month change invalidates: what any title can cover.
+    const EdgeBox area = MonthTitleArea(BoxOf(grid), room, extent.cy, shadow);
+    MonthTitleRect = RECT{area.left, area.top, area.right, area.bottom};
 
+    HFONT fitted = nullptr;
+    if (!TitleFits(MonthTitleColumns(centreX, extent.cx, shadow), room)) {
+        fitted = FittedMonthFont(dc, title, length, centreX, shadow, room);
+        if (fitted) {
+            SelectObject(dc, fitted);
+            GetTextExtentPointA(dc, title, length, &extent);
+        }
+    }
+    const int x = centreX - Half(extent.cx);
+    const int top = CentredTop(0, grid.top, extent.cy);
+
+    // Nothing may be left outside that area for the next month to leave behind.
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     SetTextColor(dc, ColorTable[CT_MONTH_SHADOW]);
     TextOutA(dc, x + shadow, top + shadow, title, length);
     SetTextColor(dc, ColorTable[CT_MONTH_NAME]);
     TextOutA(dc, x, top, title, length);
+    if (saved)
+        RestoreDC(dc, saved);
+    if (fitted) {
+        SelectFontIfMade(dc, FT_MONTH_NAME);
+        DeleteObject(fitted);
+    }
 }
 
 }  // namespace
@@ -166,15 +242,13 @@ LRESULT PaintMainWindow(HWND window)
 
     const RECT grid = GetControlRect(window, IDC_GRID_FRAME);
     DrawGridArea(dc, grid);
-    MonthTitleRect.left = grid.left;
-    MonthTitleRect.right = grid.right;
 
     // The mask needs the default black text and white background still set.
     DrawLogo(dc, LogoPosition(window, grid, client.bottom));
 
     HGDIOBJ previousFont = GetCurrentObject(dc, OBJ_FONT);
     const int centreX = DrawWeekdayNames(dc, window, grid.top);
-    DrawMonthTitle(dc, centreX, grid.top);
+    DrawMonthTitle(dc, centreX, grid, client.right);
     SelectObject(dc, previousFont);
 
     EndPaint(window, &paint);

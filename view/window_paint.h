@@ -1,6 +1,7 @@
 // Painting of the main window itself, everything that is not a child
 // control: corner icons, title lines, the grid area with its sunken frame,
-// the logo, the weekday names and the month title with its shadow.
+// the logo, the weekday names and the month title with its shadow, in a
+// smaller copy of its font when it would not fit between the icons.
 #pragma once
 #include <windows.h>
 
@@ -10,8 +11,10 @@ inline constexpr const char* MONTH_NAMES[12] = {
 };
 inline constexpr const char* WEEKDAY_NAMES[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
-// The month title and its shadow as last painted; left and right are the
-// grid frame's. All zeros until the first paint.
+// The area that the month title and its shadow can cover, as last painted:
+// the columns of the grid frame and of the room between the corner icons,
+// the rows of a title in the full month font. All zeros until the first
+// paint.
 extern RECT MonthTitleRect;
 
 // A child control's client rectangle in the main window's client coordinates.

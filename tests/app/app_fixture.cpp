@@ -63,6 +63,7 @@ void MainWindowTest::SetUp()
     CountdownSeconds = 0;
     CountdownActive = 0;
     IsWindows95 = 0;
+    IsWindowsNTWithTray = 0;
     IsWin32s = 0;
     Ctl3dActive = 0;
     RestoredBySystem = 0;
@@ -109,10 +110,7 @@ bool MainWindowTest::Pump()
             quitSeen = true;
             continue;
         }
-        if (TakeLoopMessage(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
+        HandleLoopMessage(message);
     }
     return quitSeen;
 }

@@ -23,6 +23,13 @@ TEST(CommandLine, GrammarOfProfileAndTimeout)
         {"C:\\cal\\work.ini 5", "C:\\cal\\work.ini", 5},
         {"- 5", "-", 5},
         {"99999999999", "", 2147483647},
+        {"\"C:\\My Files\\my calendar.ini\"", "C:\\My Files\\my calendar.ini", 0},
+        {"\"my file.ini\" 10", "my file.ini", 10},
+        {"\"my.ini\"7", "my.ini", 7},
+        {"\"my.ini\" abc", "my.ini", 0},
+        {"\"\" 5", "", 5},
+        {"-hx.ini", "-hx.ini", 0},
+        {"/?.ini 3", "/?.ini", 3},
     };
     for (const auto& c : cases) {
         char profile[255] = "stale";
@@ -33,6 +40,15 @@ TEST(CommandLine, GrammarOfProfileAndTimeout)
         EXPECT_STREQ(profile, c.profile) << "[" << c.line << "]";
         EXPECT_EQ(seconds, c.seconds) << "[" << c.line << "]";
         EXPECT_EQ(active, c.seconds) << "[" << c.line << "]";
+    }
+}
+
+TEST(CommandLine, HelpAndAnOpenQuoteAskForTheUsage)
+{
+    for (const char* line : {"/?", "-?", "-h", "-h 30", "/?\tx", "\"C:\\My Files\\my.ini 30"}) {
+        char profile[255] = "stale";
+        int32_t seconds = 0, active = 0;
+        EXPECT_EQ(ParseCommandLine(line, profile, sizeof profile, &seconds, &active), COMMAND_LINE_USAGE) << line;
     }
 }
 
@@ -54,6 +70,12 @@ TEST(CommandLine, RefusesAProfilePathThatDoesNotFit)
     EXPECT_EQ(ParseCommandLine(longTail.c_str(), profile, sizeof profile, &seconds, &active),
               COMMAND_LINE_OK);
     EXPECT_STREQ(profile, "x.ini");
+
+    EXPECT_EQ(ParseCommandLine(("\"" + fits + "\" 9").c_str(), profile, sizeof profile, &seconds, &active),
+              COMMAND_LINE_OK);
+    EXPECT_EQ(std::string(profile), fits);
+    EXPECT_EQ(ParseCommandLine(("\"" + tooLong + "\"").c_str(), profile, sizeof profile, &seconds, &active),
+              COMMAND_LINE_PATH_TOO_LONG);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/app/app_fixture.h"
+#include <cstring>
 #include "app/app_globals.h"
 #include "app/commands.h"
 #include "app/messages.h"
@@ -288,6 +289,26 @@ TEST_F(Commands, NewMonthAndNewDayRedrawTheTitleAndEveryTile)
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Commands, TheSaveFailureNamesTheLongestPathWhole)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    std::string unwritable = folder.file("missing\\");
+    unwritable += std::string(PROFILE_PATH_SIZE - 1 - unwritable.size() - 4, 'p') + ".ini";
+    ASSERT_EQ(unwritable.size(), PROFILE_PATH_SIZE - 1);
+    std::memcpy(ProfilePath, unwritable.c_str(), unwritable.size() + 1);
+    AppState.dirty = 1;
+    MessageBoxWatcher watcher("Daymark");
+    SaveIfDirty(Window());
+    const std::string text = watcher.Text();
+    EXPECT_NE(text.find("\n" + unwritable + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Daymark will try again at the next save.\n"), std::string::npos) << text;
+    lstrcpynA(ProfilePath, profile.c_str(), sizeof ProfilePath);
 }
 
 }  // namespace

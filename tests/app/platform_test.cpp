@@ -18,10 +18,11 @@ void SetReportedVersion(const char* version)
 TEST(Platform, EachPlatformLoadsOnlyItsOwnLibraries)
 {
     const struct { const char* version; int expected; } cases[] = {
-        {"win95", 1 | 8},        // the shell for the tray, never the 3-D library
-        {"nt40", 4 | 16},        // the 3-D library from the system folder
-        {"win10", 4 | 16},
-        {"win31", 2 | 4 | 16},   // Win32s: 3-D library too
+        {"win95", 1 | 8 | 32},        // the shell for the tray, never the 3-D library
+        {"nt40", 4 | 16 | 8 | 32},    // the 3-D library from the system folder, and the tray
+        {"win10", 4 | 16 | 8 | 32},
+        {"nt351", 4 | 16},            // Windows NT 3.51 has no tray
+        {"win31", 2 | 4 | 16},        // Win32s: 3-D library too, no tray
     };
     for (const auto& c : cases) {
         SetReportedVersion(c.version);

@@ -11,7 +11,7 @@ std::string WinePath(const std::string& unixPath)
     return path;
 }
 
-HANDLE StartProgram(const std::string& program, const std::string& arguments)
+HANDLE StartProgram(const std::string& program, const std::string& arguments, const char* folder)
 {
     std::string line = "\"" + program + "\" " + arguments;
     std::vector<char> buffer(line.begin(), line.end());
@@ -19,7 +19,7 @@ HANDLE StartProgram(const std::string& program, const std::string& arguments)
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+    if (!CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, folder, &startup,
                         &process))
         return nullptr;
     CloseHandle(process.hThread);
@@ -37,4 +37,52 @@ int WaitForExit(HANDLE process, DWORD milliseconds)
     GetExitCodeProcess(process, &code);
     CloseHandle(process);
     return static_cast<int>(code);
+}
+
+bool WaitForMainWindow(DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
+        if (FindWindowA("Daymark", nullptr))
+            return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+std::string DismissDaymarkBox(DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
+        HWND box = FindWindowA("#32770", "Daymark");
+        if (box && IsWindowVisible(box)) {
+            char text[1024] = "";
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            // Gone before the next look, so that it is not read twice.
+            for (int tries = 0; tries < 100 && IsWindow(box); ++tries)
+                Sleep(20);
+            return text;
+        }
+        Sleep(100);
+    }
+    return "";
+}
+
+static std::string AppDefaultsKey(const char* program)
+{
+    return std::string("Software\\Wine\\AppDefaults\\") + program;
+}
+
+void SetReportedVersion(const char* program, const char* version)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, AppDefaultsKey(program).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        return;
+    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
+    RegCloseKey(key);
+}
+
+void ClearReportedVersion(const char* program)
+{
+    RegDeleteKeyA(HKEY_CURRENT_USER, AppDefaultsKey(program).c_str());
 }

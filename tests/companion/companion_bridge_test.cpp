@@ -10,6 +10,7 @@
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "tests/companion/fake_record.h"
+#include "tests/view/paint_pixels.h"
 
 namespace {
 
@@ -248,6 +249,134 @@ TEST_F(Bridge, TheLibraryInTheCurrentFolderIsNeverUsed)
     SetCurrentDirectoryA(previous);
     EXPECT_EQ(watcher.Text(), "Error loading DAYMARK.DLL\n");
     EXPECT_EQ(Fake.calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr COLORREF PLAIN_NUMBER = RGB(0, 0, 128);
+constexpr COLORREF EVENT_NUMBER = RGB(255, 0, 0);
+const char TILE_COLOURS[] = "[Colors]\r\nDateNumber=800000\r\nEventDate=0000ff\r\n";
+
+// Pixels of one colour that show on a control once every paint is done.
+int PixelsOfColour(HWND main, HWND control, COLORREF colour)
+{
+    RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    GetClientRect(control, &client);
+    Canvas canvas(client.right, client.bottom);
+    CaptureClient(control, &canvas);
+    RECT ink = InkBox(canvas, colour);
+    return (ink.right - ink.left) * (ink.bottom - ink.top);
+}
+
+TEST_F(Bridge, TheEditorsChangesShowOnTheTilesAtOnce)
+{
+    for (const char* layout : {"0", "1"}) {
+        Start(std::string("[General]\r\nUseTray=0\r\nAltLayout=") + layout + "\r\n" + TILE_COLOURS);
+        const int k = MonthGrid.firstColumn + 15;
+        HWND tile = Control(IDC_DAY_BASE + k);
+        ASSERT_GT(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0);
+
+        // The day's first event turns its number red.
+        std::strcpy(Fake.addLine, "12/15/2026 Concert");
+        Fake.removeAll = 0;
+        SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0);
+        EXPECT_GT(PixelsOfColour(Window(), tile, EVENT_NUMBER), 0) << layout;
+        EXPECT_EQ(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0) << layout;
+
+        // Its last one gone, the number is plain again.
+        Fake.addLine[0] = '\0';
+        Fake.removeAll = 1;
+        SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0);
+        EXPECT_EQ(PixelsOfColour(Window(), tile, EVENT_NUMBER), 0) << layout;
+        EXPECT_GT(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0) << layout;
+        DestroyWindow(Window());
+        Pump();
+        quitSeen = false;
+    }
+}
+
+TEST_F(Bridge, NewColoursFromTheOptionsShowOnTheTiles)
+{
+    Start(std::string("[General]\r\nUseTray=0\r\n") + TILE_COLOURS);
+    HWND tile = Control(IDC_DAY_BASE + MonthGrid.firstColumn + 15);
+    ASSERT_GT(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0);
+    std::memcpy(Fake.newColors, ColorTable, sizeof Fake.newColors);
+    Fake.newColors[CT_DATE_NUMBER] = RGB(0, 160, 0);
+    Fake.applyColors = 1;
+    Fake.newFlags[0] = 1;
+    SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+    EXPECT_GT(PixelsOfColour(Window(), tile, RGB(0, 160, 0)), 0);
+    EXPECT_EQ(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0);
+}
+
+// The options switch to the alternative layout.
+void AskForTheOtherLayout()
+{
+    std::memcpy(Fake.newGeneral, &GeneralSettings, sizeof Fake.newGeneral);
+    Fake.newGeneral[GS_ALT_LAYOUT] = 1;
+    Fake.applyGeneral = 1;
+    Fake.newFlags[GS_ALT_LAYOUT] = 1;
+}
+
+bool ListBesideTheGrid(HWND window)
+{
+    RECT list, grid;
+    GetWindowRect(GetDlgItem(window, IDC_EVENT_LIST), &list);
+    GetWindowRect(GetDlgItem(window, IDC_GRID_FRAME), &grid);
+    return list.left >= grid.right;
+}
+
+TEST_F(Bridge, ALayoutChangeSurvivesAFailedSave)
+{
+    Start("[General]\r\nUseTray=0\r\nAltLayout=0\r\n");
+    HWND old = Window();
+    AskForTheOtherLayout();
+    lstrcpynA(ProfilePath, folder.file("missing\\daymark.ini").c_str(), sizeof ProfilePath);
+    {
+        // The options' save point, then the old window's destruction.
+        MessageBoxWatcher watcher("Daymark", 2);
+        PostMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+        Pump();
+        EXPECT_NE(watcher.Text().find("could not save"), std::string::npos);
+    }
+    lstrcpynA(ProfilePath, profile.c_str(), sizeof ProfilePath);
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_NE(Window(), old) << "the window was not made again";
+    EXPECT_TRUE(ListBesideTheGrid(Window()));
+    EXPECT_FALSE(quitSeen);
+}
+
+TEST_F(Bridge, ATimeOutDuringTheOptionsActsOnTheNewWindow)
+{
+    const struct { int tray; bool ends; } cases[] = {{0, true}, {1, false}};
+    for (const auto& c : cases) {
+        IsWindows95 = c.tray;
+        ShellLibrary = c.tray ? LoadLibraryA("shell32.dll") : nullptr;
+        CountdownSeconds = 1;
+        CountdownActive = 1;
+        Start("[General]\r\nMinOnClose=0\r\nAltLayout=0\r\nUseTray=" + std::to_string(c.tray) + "\r\n");
+        AskForTheOtherLayout();
+        Fake.timerTicks = 1;  // the time-out runs out while the dialog is open
+        PostMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+        EXPECT_EQ(Pump(), c.ends) << "tray " << c.tray;
+        if (!c.ends) {
+            ASSERT_NE(Window(), nullptr);
+            EXPECT_TRUE(ListBesideTheGrid(Window()));
+            EXPECT_FALSE(IsWindowVisible(Window())) << "hidden in the tray";
+            DestroyWindow(Window());
+            Pump();
+        }
+        EXPECT_EQ(Window(), nullptr);
+        if (ShellLibrary)
+            FreeLibrary(ShellLibrary);
+        ShellLibrary = nullptr;
+        IsWindows95 = 0;
+        quitSeen = false;
+        Fake.timerTicks = 0;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,19 @@ static FakeRecord* Record(const char* entry)
     return record;
 }
 
+// Stays "open" for a while, with its own message loop, as a dialog does.
+static void StayOpen(FakeRecord* record, HWND owner)
+{
+    for (int tick = 0; tick < record->timerTicks; ++tick) {
+        SendMessageA(owner, WM_TIMER, 1, 0);
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+}
+
 extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
                                    ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
                                    char* bitmapPath)
@@ -37,8 +50,11 @@ extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* change
     if (record->applyGeneral)
         std::memcpy(general, record->newGeneral, sizeof record->newGeneral);
     std::memcpy(changeFlags, record->newFlags, sizeof record->newFlags);
+    if (record->applyColors)
+        std::memcpy(colors, record->newColors, sizeof record->newColors);
     if (record->newBitmapPath[0])
         lstrcpynA(bitmapPath, record->newBitmapPath, 255);
+    StayOpen(record, owner);
 }
 
 extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state)
@@ -52,6 +68,13 @@ extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const E
     record->state = state;
     if (record->addLine[0] && events->operations->AddFromText(events, record->addLine))
         state->dirty = 1;
+    if (record->removeAll) {
+        events->operations->Rewind(events);
+        while (EventRecord* event = events->operations->Next(events)) {
+            events->operations->Remove(events, event);
+            state->dirty = 1;
+        }
+    }
 }
 
 extern "C" void WINAPI DMShowAboutBox(HWND owner, BOOL ctl3dActive)
@@ -65,14 +88,6 @@ extern "C" void WINAPI DMShowAboutBox(HWND owner, BOOL ctl3dActive)
         record->nestedCommand = 0;
         SendMessageA(owner, WM_COMMAND, command, 0);
     }
-    // Stays "open" for a while, with its own message loop, as a dialog does.
-    for (int tick = 0; tick < record->timerTicks; ++tick) {
-        SendMessageA(owner, WM_TIMER, 1, 0);
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-    }
+    StayOpen(record, owner);
     record->ownerAliveAfter = IsWindow(owner);
 }

@@ -27,6 +27,8 @@ struct FakeRecord {
     int32_t newGeneral[12];   // written back when applyGeneral is set
     int applyGeneral;
     int32_t newFlags[14];
+    ColorRef newColors[14];   // copied when applyColors is set
+    int applyColors;
     char newBitmapPath[255];  // copied when not empty
 
     // DMEditEvents
@@ -34,10 +36,11 @@ struct FakeRecord {
     EditDate date;
     AppStateRecord* state;
     char addLine[128];        // added through the operations when not empty
+    int removeAll;            // every event removed through the operations
 
     // DMShowAboutBox
     BOOL ctl3d;
-    int timerTicks;           // WM_TIMER messages sent to the owner while "open"
+    int timerTicks;           // WM_TIMER messages sent to the owner while "open" (about box, options)
     int nestedCommand;        // a command sent to the owner once while "open", as the tray menu can
     int ownerAliveAfter;
     int eventsAliveAfter;

@@ -38,4 +38,58 @@ TEST(PaintGeometry, CentredTopTruncatesTowardZero)
     EXPECT_EQ(CentredTop(0, 20, 31), -5);
 }
 
+TEST(PaintGeometry, TitleRoomLiesBetweenTheIconsWithAGap)
+{
+    const ColumnSpan room = MonthTitleRoom(247);
+    EXPECT_EQ(room.left, 5 + 32 + TITLE_ICON_GAP);
+    EXPECT_EQ(room.right, 247 - 5 - 32 - TITLE_ICON_GAP);
+}
+
+TEST(PaintGeometry, TitleColumnsCountTheShadowOnItsSide)
+{
+    const struct { int32_t centre, width, shadow, left, right; } cases[] = {
+        {100, 41, 5, 80, 126},   // half of 41 is 20
+        {100, 40, 0, 80, 120},
+        {100, 40, -3, 77, 120},  // a shadow up and to the left
+    };
+    for (const auto& c : cases) {
+        const ColumnSpan title = MonthTitleColumns(c.centre, c.width, c.shadow);
+        EXPECT_EQ(title.left, c.left) << c.width << " " << c.shadow;
+        EXPECT_EQ(title.right, c.right) << c.width << " " << c.shadow;
+    }
+    const ColumnSpan room{41, 206};
+    EXPECT_TRUE(TitleFits(ColumnSpan{41, 206}, room));
+    EXPECT_FALSE(TitleFits(ColumnSpan{40, 120}, room));
+    EXPECT_FALSE(TitleFits(ColumnSpan{100, 207}, room));
+}
+
+TEST(PaintGeometry, TitleAreaCoversTheRoomTheGridAndTheFullHeight)
+{
+    const EdgeBox grid{7, 39, 183, 210};
+    const EdgeBox area = MonthTitleArea(grid, ColumnSpan{41, 390}, 31, 5);
+    EXPECT_EQ(area.left, 7);
+    EXPECT_EQ(area.right, 390);
+    EXPECT_EQ(area.top, 4);
+    EXPECT_EQ(area.bottom, 4 + 31 + 5);
+    const EdgeBox narrow = MonthTitleArea(EdgeBox{60, 39, 120, 210}, ColumnSpan{41, 206}, 31, -4);
+    EXPECT_EQ(narrow.left, 41);
+    EXPECT_EQ(narrow.right, 206);
+    EXPECT_EQ(narrow.top, 0);
+    EXPECT_EQ(narrow.bottom, 4 + 31);
+}
+
+bool NoTallerThan(int32_t height, void* limit)
+{
+    return height <= *static_cast<int32_t*>(limit);
+}
+
+TEST(PaintGeometry, LargestFittingHeightFindsTheLargestBelowTheFullOne)
+{
+    const struct { int32_t full, limit, expected; } cases[] = {
+        {27, 19, 19}, {27, 1, 1}, {27, 0, 0}, {27, 26, 26}, {27, 40, 26}, {1, 5, 0}, {2, 5, 1},
+    };
+    for (auto c : cases)
+        EXPECT_EQ(LargestFittingHeight(c.full, NoTallerThan, &c.limit), c.expected) << c.full << " " << c.limit;
+}
+
 }  // namespace
