@@ -68,3 +68,27 @@ int LookAheadDays(int setting)
         return 0;
     return setting > LOOK_AHEAD_SIZE ? LOOK_AHEAD_SIZE : setting;
 }
+
+int64_t DayNumber(int32_t year, int32_t month, int32_t day)
+{
+    // Counting years from March puts the leap day at the end of a year.
+    int64_t y = int64_t(year) - (month <= 2 ? 1 : 0);
+    int64_t era = (y >= 0 ? y : y - 399) / 400;
+    int64_t yearOfEra = y - era * 400;
+    int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+void CivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day)
+{
+    days += 719468;
+    int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    int64_t dayOfEra = days - era * 146097;
+    int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    int64_t mp = (5 * dayOfYear + 2) / 153;
+    *day = static_cast<int32_t>(dayOfYear - (153 * mp + 2) / 5 + 1);
+    *month = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
+    *year = static_cast<int32_t>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
+}

@@ -38,3 +38,9 @@ void ComputeToday();
 
 // Clamps a LookAhead setting to the days the table holds.
 int LookAheadDays(int setting);
+
+// Days since 1 January 1970 in the Gregorian calendar (full year, month
+// 1-12), and back; for counting time across days, where the clock's dates
+// are real ones.
+int64_t DayNumber(int32_t year, int32_t month, int32_t day);
+void CivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day);

@@ -81,5 +81,3 @@ bool ReadIcsText(const char* data, size_t size, const IcsReadOptions& options, I
 // Exposed for the tests: "YYYYMMDD" or "YYYYMMDDTHHMMSS" with an optional
 // 'Z'; false for anything else or an impossible date.
 bool ParseIcsDateTime(const char* text, IcsDateTime* out, bool* hasTime, bool* utc, const char** end);
-// Days since 1 January 1970 in the Gregorian calendar (month 1-12).
-int64_t DayNumber(int32_t year, int32_t month, int32_t day);
