@@ -22,6 +22,8 @@ const GeneralKey GENERAL_KEYS[GENERAL_SETTING_COUNT] = {
     {"EventLines", "4", &GeneralSettingsRecord::EventLines},
 };
 
+const TextKey REMIND_BEFORE_KEY = {"RemindBefore", "10"};
+
 const TextKey COLOR_KEYS[COLOR_SLOT_COUNT] = {
     {"MonthName", "ffff00"},   {"MonthShadow", "808080"},    {"Background", "808000"},
     {"DayTile", "ffffff"},     {"TodayTile", "ffff80"},      {"DateNumber", "000000"},

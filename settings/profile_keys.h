@@ -25,6 +25,8 @@ extern const GeneralKey GENERAL_KEYS[GENERAL_SETTING_COUNT];
 extern const TextKey COLOR_KEYS[COLOR_SLOT_COUNT];
 extern const TextKey FONT_KEYS[FONT_SLOT_COUNT];
 extern const TextKey SOUND_KEYS[SOUND_SLOT_COUNT];
+// Read and written after the twelve; older versions ignore it.
+extern const TextKey REMIND_BEFORE_KEY;
 
 constexpr size_t VALUE_LIMIT = 255;  // values are read as at most 254 characters and a terminator
 constexpr size_t VALUE_BUFFER_SIZE = 256;

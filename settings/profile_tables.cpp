@@ -1,6 +1,7 @@
 #include "settings/profile_tables.h"
 #include <cstdio>
 #include <cstring>
+#include "calendar/reminder_schedule.h"
 #include "settings/profile_keys.h"
 #include "settings/setting_text.h"
 
@@ -17,6 +18,17 @@ void CustomColorKey(char* buffer, size_t size, int index)
     std::snprintf(buffer, size, "Color%d", index);
 }
 
+// A value that is no number keeps the default, one out of bounds is
+// brought within them.
+void ReadRemindBefore(ProfileDocument* document)
+{
+    char value[VALUE_BUFFER_SIZE];
+    ReadValue(document, GENERAL_SECTION, REMIND_BEFORE_KEY.key, REMIND_BEFORE_KEY.fallback, value);
+    RemindBefore = REMIND_BEFORE_DEFAULT;
+    ReadDecimal(value, &RemindBefore);
+    RemindBefore = ClampRemindBefore(RemindBefore);
+}
+
 void ReadGeneral(ProfileDocument* document)
 {
     char value[VALUE_BUFFER_SIZE];
@@ -27,6 +39,7 @@ void ReadGeneral(ProfileDocument* document)
         ReadValue(document, GENERAL_SECTION, entry.key, entry.fallback, value);
         ReadDecimal(value, &(GeneralSettings.*entry.field));
     }
+    ReadRemindBefore(document);
 }
 
 void ReadColors(ProfileDocument* document)
@@ -92,6 +105,8 @@ bool PutGeneral(ProfileDocument* document)
         std::snprintf(value, sizeof value, "%d", static_cast<int>(GeneralSettings.*entry.field));
         ok &= WriteProfileString(document, GENERAL_SECTION, entry.key, value);
     }
+    std::snprintf(value, sizeof value, "%d", static_cast<int>(ClampRemindBefore(RemindBefore)));
+    ok &= WriteProfileString(document, GENERAL_SECTION, REMIND_BEFORE_KEY.key, value);
     return ok;
 }
 

@@ -83,6 +83,12 @@ extern LogFontA FontTable[FONT_SLOT_COUNT];
 extern void* CreatedFonts[FONT_SLOT_COUNT];  // HFONTs made from FontTable with the main window
 extern char SoundTable[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
 
+// [General] RemindBefore: minutes before a timed event that its reminder
+// shows, 0-1440. Kept apart from GeneralSettings, whose twelve integers are
+// the companion library's fixed layout.
+extern int32_t RemindBefore;
+constexpr int32_t REMIND_BEFORE_DEFAULT = 10;
+
 static_assert(sizeof(GeneralSettingsRecord) == GENERAL_SETTING_COUNT * 4, "twelve integers");
 static_assert(sizeof(LogFontA) == 60, "LOGFONTA layout");
 

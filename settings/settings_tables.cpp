@@ -9,6 +9,7 @@ ColorRef ColorTable[COLOR_SLOT_COUNT];
 LogFontA FontTable[FONT_SLOT_COUNT];
 void* CreatedFonts[FONT_SLOT_COUNT];
 char SoundTable[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
+int32_t RemindBefore;
 
 void ResetSettingsTables()
 {
@@ -19,4 +20,5 @@ void ResetSettingsTables()
     std::memset(ColorTable, 0, sizeof ColorTable);
     std::memset(FontTable, 0, sizeof FontTable);
     std::memset(SoundTable, 0, sizeof SoundTable);
+    RemindBefore = 0;
 }

@@ -36,6 +36,7 @@ Loaded TakeLoaded(EventList* list)
     add(ColorTable, sizeof ColorTable);
     add(FontTable, sizeof FontTable);
     add(SoundTable, sizeof SoundTable);
+    add(&RemindBefore, sizeof RemindBefore);
     RewindEvents(list);
     while (EventRecord* r = NextEvent(list))
         loaded.events.push_back(std::to_string(r->month) + " " + std::to_string(r->day) + " " +

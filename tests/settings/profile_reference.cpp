@@ -92,6 +92,10 @@ void LoadReferenceTables(const char* path)
         ReadValue(GENERAL_SECTION, entry.key, entry.fallback, value, path);
         ReadDecimal(value, &(GeneralSettings.*entry.field));
     }
+    ReadValue(GENERAL_SECTION, "RemindBefore", "10", value, path);
+    RemindBefore = 10;
+    ReadDecimal(value, &RemindBefore);
+    RemindBefore = std::min(std::max(RemindBefore, 0), 1440);
     for (int n = 0; n < CUSTOM_COLOR_COUNT; ++n) {
         std::snprintf(key, sizeof key, "Color%d", n);
         ReadValue(CUSTOM_COLORS_SECTION, key, "000000", value, path);
@@ -132,6 +136,8 @@ void SaveReferenceTables(const char* path)
         std::snprintf(value, sizeof value, "%d", int(GeneralSettings.*entry.field));
         Write(GENERAL_SECTION, entry.key, value, path);
     }
+    std::snprintf(value, sizeof value, "%d", int(RemindBefore));
+    Write(GENERAL_SECTION, "RemindBefore", value, path);
     for (int n = 0; n < CUSTOM_COLOR_COUNT; ++n) {
         std::snprintf(key, sizeof key, "Color%d", n);
         std::snprintf(value, sizeof value, "%06x", unsigned(CustomColors[n]));

@@ -29,6 +29,7 @@ const char DEFAULT_SETTINGS_TEXT[] =
     "AltLayout=0\r\n"
     "PopupAt12=2\r\n"
     "EventLines=4\r\n"
+    "RemindBefore=10\r\n"
     "[Custom Colors]\r\n"
     "Color0=000000\r\nColor1=000000\r\nColor2=000000\r\nColor3=000000\r\n"
     "Color4=000000\r\nColor5=000000\r\nColor6=000000\r\nColor7=000000\r\n"
@@ -90,6 +91,7 @@ struct TablesSnapshot {
     ColorRef colors[COLOR_SLOT_COUNT];
     LogFontA fonts[FONT_SLOT_COUNT];
     char sounds[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
+    int32_t remindBefore;
 };
 
 TablesSnapshot TakeSnapshot()
@@ -103,6 +105,7 @@ TablesSnapshot TakeSnapshot()
     std::memcpy(s.colors, ColorTable, sizeof s.colors);
     std::memcpy(s.fonts, FontTable, sizeof s.fonts);
     std::memcpy(s.sounds, SoundTable, sizeof s.sounds);
+    s.remindBefore = RemindBefore;
     return s;
 }
 
@@ -160,6 +163,7 @@ TEST_F(ProfileSettings, NoFileGivesDefaultsAndTheFirstSaveWritesEveryKey)
     EXPECT_EQ(GeneralSettings.PopupAt12, 2);
     EXPECT_EQ(GeneralSettings.EventLines, 4);
     EXPECT_EQ(GeneralSettings.UseSound, 0);
+    EXPECT_EQ(RemindBefore, 10);
     EXPECT_EQ(ColorTable[CT_MONTH_NAME], 0xFFFF00u);
     EXPECT_EQ(ColorTable[CT_EVENT_BACK], 0xE5FFFFu);
     EXPECT_EQ(CustomColors[15], 0u);
@@ -225,6 +229,25 @@ TEST_F(ProfileSettings, HandWrittenValuesLoadAndSaveBackInTheirForms)
     std::string sounds = SectionText(text, "Sounds");
     EXPECT_TRUE(HasLine(sounds, "DropShadow=gong.wav")) << sounds;
     EXPECT_TRUE(HasLine(sounds, "TodayEvent=")) << sounds;
+}
+
+TEST_F(ProfileSettings, RemindBeforeIsReadWithinItsBoundsAndSavedBack)
+{
+    const struct { const char* value; int32_t read; } cases[] = {
+        {"25", 25}, {"0", 0}, {"1440", 1440}, {" 7 ", 7}, {"1441", 1440}, {"99999", 1440},
+        {"-3", 0}, {"soon", 10}, {"", 10},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(profile, std::string("[General]\r\nremindbefore=") + c.value + "\r\nUseSound=1\r\n");
+        Reload();
+        EXPECT_EQ(RemindBefore, c.read) << '"' << c.value << '"';
+        EXPECT_EQ(GeneralSettings.UseSound, 1);
+        ASSERT_TRUE(SaveSettings());
+        Reload();
+        EXPECT_EQ(RemindBefore, c.read) << "saved back from \"" << c.value << '"';
+    }
+    std::string general = SectionText(ReadWholeFile(profile), "General");
+    EXPECT_TRUE(HasLine(general, "remindbefore=10")) << general;
 }
 
 TEST_F(ProfileSettings, OverlongValuesAreCutToTheirFields)
