@@ -1,6 +1,6 @@
 // The binary interface of the companion library DAYMARK.DLL: the date record
-// the event editor receives and the three entry points, all stdcall with
-// 32-bit arguments. The program's bridge and the library both include it.
+// the event editor receives and the entry points, all stdcall with 32-bit
+// arguments. The program's bridge and the library both include it.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -27,6 +27,12 @@ void WINAPI DMShowAboutBox(HWND owner, BOOL ctl3dActive);
 void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
                         ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
                         char* bitmapPath);
+// DMConfigure with the reminders' lead time in minutes as one more table.
+// A library of an earlier version lacks it; the program then calls
+// DMConfigure, and the lead time is not on the options dialog.
+void WINAPI DMConfigureEx(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
+                          ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                          char* bitmapPath, int32_t* remindBefore);
 }
 
 // The entry points' types, as GetProcAddress hands them out.
@@ -34,3 +40,5 @@ using DMEditEventsFunction = void(WINAPI*)(HWND, EventCollection*, const EditDat
 using DMShowAboutBoxFunction = void(WINAPI*)(HWND, BOOL);
 using DMConfigureFunction = void(WINAPI*)(HWND, int32_t*, int32_t*, ColorRef*, ColorRef*, LOGFONTA*, HFONT*,
                                            char*, char*);
+using DMConfigureExFunction = void(WINAPI*)(HWND, int32_t*, int32_t*, ColorRef*, ColorRef*, LOGFONTA*, HFONT*,
+                                             char*, char*, int32_t*);

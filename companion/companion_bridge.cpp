@@ -6,6 +6,7 @@
 #include "app/messages.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
+#include "calendar/reminder_schedule.h"
 #include "companion/companion_api.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
@@ -53,6 +54,13 @@ FARPROC CompanionEntry(HWND owner, const char* name)
         CompanionEntry(owner, nullptr);
     }
     return entry;
+}
+
+// An entry point that a library of an earlier version may lack: looked up
+// in the library already loaded, and no failure to tell of.
+static FARPROC OptionalCompanionEntry(const char* name)
+{
+    return CompanionLibrary ? GetProcAddress(CompanionLibrary, name) : nullptr;
 }
 
 static void BeginCompanionCall()
@@ -113,12 +121,24 @@ void RunOptionsDialog(HWND owner)
     auto configure = ProcAs<DMConfigureFunction>(CompanionEntry(owner, "DMConfigure"));
     if (!configure)
         return;
+    auto configureEx = ProcAs<DMConfigureExFunction>(OptionalCompanionEntry("DMConfigureEx"));
+    int32_t remindBefore = RemindBefore;
     BeginCompanionCall();
-    configure(owner, general, ChangeFlags, ColorTable, CustomColors, reinterpret_cast<LOGFONTA*>(FontTable),
-              reinterpret_cast<HFONT*>(CreatedFonts), &SoundTable[0][0], BitmapPath);
+    if (configureEx)
+        configureEx(owner, general, ChangeFlags, ColorTable, CustomColors, reinterpret_cast<LOGFONTA*>(FontTable),
+                    reinterpret_cast<HFONT*>(CreatedFonts), &SoundTable[0][0], BitmapPath, &remindBefore);
+    else
+        configure(owner, general, ChangeFlags, ColorTable, CustomColors, reinterpret_cast<LOGFONTA*>(FontTable),
+                  reinterpret_cast<HFONT*>(CreatedFonts), &SoundTable[0][0], BitmapPath);
     EndCompanionCall(owner);
 
     std::memcpy(&GeneralSettings, general, sizeof general);
+    // No change flag tells of the lead time; it is compared here.
+    remindBefore = ClampRemindBefore(remindBefore);
+    if (remindBefore != RemindBefore) {
+        RemindBefore = remindBefore;
+        AppState.dirty = 1;
+    }
     HWND window = MainWindow();
     ApplyBitmapChange(window, bitmapWasOn);
     if (ChangeFlags[GS_USE_TRAY])

@@ -11,3 +11,11 @@ extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* change
                                    COLORREF* colors, COLORREF* customColors,
                                    LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
                                    char* bitmapPath);
+
+// DMConfigure with one more table: the minutes a reminder shows before a
+// timed event (0-1440), edited on the General page. Like the other tables
+// it is written back on OK; no change flag tells of it, the caller compares.
+extern "C" void WINAPI DMConfigureEx(HWND owner, int32_t* general, int32_t* changeFlags,
+                                     COLORREF* colors, COLORREF* customColors,
+                                     LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                                     char* bitmapPath, int32_t* remindBefore);

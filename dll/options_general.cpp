@@ -1,5 +1,6 @@
-// The General page: the flags, the bounded numbers, the bullet and when the
-// window is restored at a new day.
+// The General page: the flags, the bounded numbers, the bullet, when the
+// window is restored at a new day and how long before a timed event its
+// reminder shows.
 #include <windows.h>
 #include "dll/options_fields.h"
 #include "dll/options_ids.h"
@@ -32,6 +33,10 @@ constexpr NumberField NUMBER_FIELDS[] = {
     {IDC_OPT_EVENT_LINES, GS_EVENT_LINES, IDS_OPT_EVENT_LINES, 1, 20},
 };
 
+constexpr int REMIND_CONTROLS[] = {IDC_OPT_REMIND_LABEL, IDC_OPT_REMIND_BEFORE, IDC_OPT_REMIND_UNIT};
+constexpr int32_t REMIND_BEFORE_LOW = 0;
+constexpr int32_t REMIND_BEFORE_HIGH = 1440;
+
 constexpr UINT POPUP_CHOICES[] = {IDS_OPT_POPUP_NEVER, IDS_OPT_POPUP_EVENTS, IDS_OPT_POPUP_ALWAYS};
 constexpr int POPUP_CHOICE_COUNT = 3;
 constexpr int NUMBER_TEXT_LIMIT = 6;
@@ -63,6 +68,28 @@ void ShowGeneralValues(HWND page, const int32_t* general)
     }
     int32_t popup = general[GS_POPUP_AT_12];
     SendMessageA(choices, CB_SETCURSEL, popup >= 0 && popup < POPUP_CHOICE_COUNT ? popup : -1, 0);
+}
+
+// A program that hands over no lead time gets no field for it.
+void ShowRemindBefore(HWND page, const OptionsDialogState* state)
+{
+    if (!state->hasRemindBefore) {
+        for (int control : REMIND_CONTROLS) {
+            ShowWindow(GetDlgItem(page, control), SW_HIDE);
+            EnableWindow(GetDlgItem(page, control), FALSE);
+        }
+        return;
+    }
+    SendDlgItemMessageA(page, IDC_OPT_REMIND_BEFORE, EM_LIMITTEXT, NUMBER_TEXT_LIMIT, 0);
+    SetDlgItemInt(page, IDC_OPT_REMIND_BEFORE, state->remindBefore, TRUE);
+}
+
+bool ReadRemindBefore(HWND page, OptionsDialogState* state, bool report)
+{
+    if (!state->hasRemindBefore)
+        return true;
+    return ReadNumberField(page, IDC_OPT_REMIND_BEFORE, IDS_OPT_REMIND_BEFORE, REMIND_BEFORE_LOW,
+                           REMIND_BEFORE_HIGH, &state->remindBefore, report);
 }
 
 bool ReadBullet(HWND page, int32_t* code, bool report)
@@ -118,7 +145,9 @@ bool ReadGeneralValues(HWND page, int32_t* general, bool report)
 INT_PTR OnInitDialog(HWND page, LPARAM lParam)
 {
     AttachOptionsState(page, lParam);
-    ShowGeneralValues(page, GetOptionsState(page)->working.general);
+    OptionsDialogState* state = GetOptionsState(page);
+    ShowGeneralValues(page, state->working.general);
+    ShowRemindBefore(page, state);
     return TRUE;
 }
 
@@ -126,10 +155,15 @@ INT_PTR OnNotify(HWND page, const NMHDR* header)
 {
     OptionsDialogState* state = GetOptionsState(page);
     switch (header->code) {
-    case PSN_KILLACTIVE:
-        return AnswerNotify(page, !ReadGeneralValues(page, state->working.general, true));
+    case PSN_KILLACTIVE: {
+        // The first refused field is the one told of.
+        bool accepted = ReadGeneralValues(page, state->working.general, true) &&
+                        ReadRemindBefore(page, state, true);
+        return AnswerNotify(page, !accepted);
+    }
     case PSN_APPLY:
         ReadGeneralValues(page, state->working.general, false);
+        ReadRemindBefore(page, state, false);
         return AcceptOnApply(page);
     }
     return FALSE;

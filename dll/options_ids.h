@@ -14,6 +14,9 @@
 #define IDC_OPT_EVENT_LINES     208
 #define IDC_OPT_BULLET_CHAR     209
 #define IDC_OPT_POPUP_AT_12     210
+#define IDC_OPT_REMIND_BEFORE   211
+#define IDC_OPT_REMIND_LABEL    212
+#define IDC_OPT_REMIND_UNIT     213
 
 /* Colours page: one button and one swatch per colour slot, slot added. */
 #define IDC_OPT_COLOR_BASE      220
@@ -59,5 +62,6 @@
 #define IDS_OPT_BITMAP_DAMAGED     348
 #define IDS_OPT_BITMAP_UNSUPPORTED 349
 #define IDS_OPT_BITMAP_TOO_LARGE   350
+#define IDS_OPT_REMIND_BEFORE      351
 
 #endif

@@ -83,23 +83,44 @@ INT_PTR AcceptOnApply(HWND page)
     return AnswerNotify(page, PSNRET_NOERROR);
 }
 
+// Both entry points: remindBefore is null when the program hands none.
+static void Configure(HWND owner, const OptionsTables& tables, int32_t* remindBefore)
+{
+    if (!tables.changeFlags)
+        return;
+    ClearChangeFlags(tables.changeFlags);
+    if (!tables.general || !tables.colors || !tables.customColors || !tables.fontDescriptions
+        || !tables.fonts || !tables.sounds || !tables.bitmapPath)
+        return;
+
+    OptionsDialogState state = {};
+    ReadOptionsTables(tables, &state.original);
+    state.working = state.original;
+    state.hasRemindBefore = remindBefore != nullptr;
+    state.remindBefore = remindBefore ? *remindBefore : 0;
+    if (RunOptionsSheet(owner, &state)) {
+        WriteOptionsTables(state.original, state.working, tables);
+        if (remindBefore)
+            *remindBefore = state.remindBefore;
+    }
+}
+
 extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* changeFlags,
                                    COLORREF* colors, COLORREF* customColors,
                                    LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
                                    char* bitmapPath)
 {
-    if (!changeFlags)
-        return;
-    ClearChangeFlags(changeFlags);
-    if (!general || !colors || !customColors || !fontDescriptions || !fonts || !sounds
-        || !bitmapPath)
-        return;
-
     OptionsTables tables = {general, changeFlags, colors, customColors,
                             fontDescriptions, fonts, sounds, bitmapPath};
-    OptionsDialogState state = {};
-    ReadOptionsTables(tables, &state.original);
-    state.working = state.original;
-    if (RunOptionsSheet(owner, &state))
-        WriteOptionsTables(state.original, state.working, tables);
+    Configure(owner, tables, nullptr);
+}
+
+extern "C" void WINAPI DMConfigureEx(HWND owner, int32_t* general, int32_t* changeFlags,
+                                     COLORREF* colors, COLORREF* customColors,
+                                     LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                                     char* bitmapPath, int32_t* remindBefore)
+{
+    OptionsTables tables = {general, changeFlags, colors, customColors,
+                            fontDescriptions, fonts, sounds, bitmapPath};
+    Configure(owner, tables, remindBefore);
 }

@@ -7,6 +7,10 @@ struct OptionsDialogState {
     OptionsValues original;  // the tables as handed over
     OptionsValues working;   // what the pages have made of them
     bool accepted;           // the sheet was closed with OK
+    // The reminders' lead time in minutes, where the program hands it over
+    // (DMConfigureEx); a program that calls DMConfigure has none.
+    bool hasRemindBefore;
+    int32_t remindBefore;
 };
 
 // Every page keeps the shared state in DWLP_USER, set from its page lParam.

@@ -119,7 +119,7 @@ TEST_F(Bridge, OptionsGetTheTablesAndTheirChangesApply)
     Fake.newFlags[GS_LOOK_AHEAD] = 1;
     SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
 
-    EXPECT_STREQ(Fake.lastEntry, "DMConfigure");
+    EXPECT_STREQ(Fake.lastEntry, "DMConfigureEx");
     EXPECT_EQ(Fake.generalSeen[GS_LOOK_AHEAD], 8);
     EXPECT_EQ(Fake.flags, ChangeFlags);
     EXPECT_EQ(Fake.colors, ColorTable);
@@ -133,6 +133,44 @@ TEST_F(Bridge, OptionsGetTheTablesAndTheirChangesApply)
     EXPECT_NE(ProfileText().find("LookAhead=3"), std::string::npos) << ProfileText();
     EXPECT_FALSE(Queued(Window(), MSG_UPDATE_TRAY));
     EXPECT_FALSE(Queued(Window(), MSG_RECREATE_WINDOW));
+}
+
+// The lead time goes to a library that takes it, as a copy; a change is
+// saved though no change flag tells of it. A library of an earlier
+// version is called as before and the lead time stays.
+TEST_F(Bridge, OptionsEditTheLeadTimeWhereTheLibraryTakesIt)
+{
+    const struct {
+        const char* library;
+        const char* entry;
+        int32_t offered;
+        int32_t expected;
+    } cases[] = {
+        {"fake_companion.dll", "DMConfigureEx", 45, 45},
+        {"fake_companion.dll", "DMConfigureEx", 5000, 1440},
+        {"fake_companion.dll", "DMConfigureEx", 25, 25},
+        {"older_companion.dll", "DMConfigure", 45, 25},
+    };
+    for (const auto& c : cases) {
+        PlaceLibrary(c.library);
+        Start("[General]\r\nRemindBefore=25\r\nUseTray=0\r\n");
+        Fake = FakeRecord{};
+        Fake.applyRemindBefore = 1;
+        Fake.newRemindBefore = c.offered;
+        SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+
+        EXPECT_STREQ(Fake.lastEntry, c.entry) << c.library;
+        EXPECT_EQ(RemindBefore, c.expected) << c.library << " " << c.offered;
+        if (Fake.remindBefore) {
+            EXPECT_NE(Fake.remindBefore, &RemindBefore) << "a copy is handed over";
+            EXPECT_EQ(Fake.remindBeforeSeen, 25);
+        }
+        std::string line = "RemindBefore=" + std::to_string(c.expected);
+        EXPECT_NE(ProfileText().find(line), std::string::npos) << c.library << "\n" << ProfileText();
+        EXPECT_EQ(AppState.dirty, 0);
+        DestroyWindow(Window());
+        Pump();
+    }
 }
 
 TEST_F(Bridge, OptionsPostTheTrayAndLayoutRequests)

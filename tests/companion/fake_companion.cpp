@@ -30,13 +30,10 @@ static void StayOpen(FakeRecord* record, HWND owner)
     }
 }
 
-extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
-                                   ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
-                                   char* bitmapPath)
+static void Configure(FakeRecord* record, HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
+                      ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                      char* bitmapPath)
 {
-    FakeRecord* record = Record("DMConfigure");
-    if (!record)
-        return;
     record->owner = owner;
     record->general = general;
     record->flags = changeFlags;
@@ -55,6 +52,31 @@ extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* change
     if (record->newBitmapPath[0])
         lstrcpynA(bitmapPath, record->newBitmapPath, 255);
     StayOpen(record, owner);
+}
+
+extern "C" void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
+                                   ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                                   char* bitmapPath)
+{
+    if (FakeRecord* record = Record("DMConfigure"))
+        Configure(record, owner, general, changeFlags, colors, customColors, fontDescriptions, fonts, sounds,
+                  bitmapPath);
+}
+
+// Exported only by the fake of the current version (fake_companion.def).
+extern "C" void WINAPI DMConfigureEx(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
+                                     ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                                     char* bitmapPath, int32_t* remindBefore)
+{
+    FakeRecord* record = Record("DMConfigureEx");
+    if (!record)
+        return;
+    record->remindBefore = remindBefore;
+    record->remindBeforeSeen = *remindBefore;
+    if (record->applyRemindBefore)
+        *remindBefore = record->newRemindBefore;
+    Configure(record, owner, general, changeFlags, colors, customColors, fontDescriptions, fonts, sounds,
+              bitmapPath);
 }
 
 extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state)

@@ -30,6 +30,10 @@ struct FakeRecord {
     ColorRef newColors[14];   // copied when applyColors is set
     int applyColors;
     char newBitmapPath[255];  // copied when not empty
+    int32_t* remindBefore;    // DMConfigureEx only
+    int32_t remindBeforeSeen;
+    int32_t newRemindBefore;  // written back when applyRemindBefore is set
+    int applyRemindBefore;
 
     // DMEditEvents
     EventCollection* events;

@@ -295,6 +295,31 @@ TEST_F(RealLibrary, OptionsSwitchTheLayoutAndTheBackgroundAndSaveThem)
     EXPECT_EQ(BackgroundPixel(), PICKED);
 }
 
+TEST_F(RealLibrary, OptionsSetTheLeadTimeOfRemindersAndSaveIt)
+{
+    Start(PROFILE);
+    ASSERT_EQ(RemindBefore, 10);
+    std::string shown;
+    std::string failure = RunBeside(
+        [&] {
+            HWND sheet = WaitForDialog("Daymark Options");
+            if (!sheet)
+                return std::string("no options sheet");
+            HWND general = ShowPage(sheet, PAGE_GENERAL);
+            char text[16] = "";
+            GetDlgItemTextA(general, IDC_OPT_REMIND_BEFORE, text, sizeof text);
+            shown = text;
+            Type(general, IDC_OPT_REMIND_BEFORE, "30");
+            return FinishSheet(sheet, PSBTN_OK);
+        },
+        [&] { SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0); });
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(shown, "10");
+    EXPECT_EQ(RemindBefore, 30);
+    EXPECT_EQ(AppState.dirty, 0) << "saved at once";
+    EXPECT_NE(ProfileText().find("RemindBefore=30"), std::string::npos) << ProfileText();
+}
+
 TEST_F(RealLibrary, OptionsCancelledChangeNothing)
 {
     Start(PROFILE);

@@ -183,6 +183,8 @@ TEST_F(OptionsDialog, OkRefusesABadFieldNamesItAndKeepsTheSheetOpen)
          "Month title shadow offset must be a whole number from 0 to 20.", "0"},
         {"bullet", PAGE_GENERAL, IDC_OPT_BULLET_CHAR, "",
          "Bullet character: type the one character to put before each event.", "+"},
+        {"remind before", PAGE_GENERAL, IDC_OPT_REMIND_BEFORE, "1441",
+         "The minutes to remind before a timed event must be a whole number from 0 to 1440.", "0"},
         {"bitmap", PAGE_BACKGROUND, IDC_OPT_BITMAP_PATH, std::string(300, 'b'), tooLong, "sky.bmp"},
         {"sound", PAGE_SOUNDS, IDC_OPT_SOUND_BASE + SOUND_CLOSE, std::string(255, 's'), tooLong,
          "gong.wav"},
@@ -241,6 +243,46 @@ TEST_F(OptionsDialog, FirstRefusalWinsAndLaterGoodValuesAreKept)
     ASSERT_TRUE(result.finished) << result.failure;
     EXPECT_EQ(tables.general[GS_LOOK_AHEAD], 1);
     EXPECT_EQ(tables.general[GS_EVENT_LINES], 1);
+}
+
+// The lead time of reminders is its own table: written back on OK, kept on
+// Cancel, flagged by nothing; a program that hands none sees no field.
+TEST_F(OptionsDialog, RemindBeforeIsEditedWhereTheProgramHandsItOver)
+{
+    struct Case {
+        const char* name;
+        bool hands;
+        int button;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"OK", true, PSBTN_OK, 45},
+        {"Cancel", true, PSBTN_CANCEL, 10},
+        {"no table", false, PSBTN_OK, 10},
+    };
+    for (const Case& c : cases) {
+        tables.DeleteFonts();
+        tables.SetDefaults();
+        tables.handsRemindBefore = c.hands;
+        std::string shown;
+        bool visible = false;
+        DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult*) {
+            HWND page = ShowPage(sheet, PAGE_GENERAL);
+            shown = ControlText(page, IDC_OPT_REMIND_BEFORE);
+            visible = IsWindowVisible(GetDlgItem(page, IDC_OPT_REMIND_BEFORE)) &&
+                      IsWindowVisible(GetDlgItem(page, IDC_OPT_REMIND_LABEL));
+            SetText(page, IDC_OPT_REMIND_BEFORE, "45");
+            PressSheetButton(sheet, c.button);
+            return true;
+        });
+        ASSERT_TRUE(result.finished) << c.name << ": " << result.failure;
+        EXPECT_EQ(visible, c.hands) << c.name;
+        if (c.hands) {
+            EXPECT_EQ(shown, "10") << c.name;
+        }
+        EXPECT_EQ(tables.remindBefore, c.expected) << c.name;
+        ExpectFlags({}, c.name);
+    }
 }
 
 // Each mnemonic on a page is unique, and a label's mnemonic leads to the

@@ -73,6 +73,8 @@ void ProgramTables::SetDefaults()
         strcpy(sounds[slot], soundDefaults[slot]);
     memset(bitmapPath, 0, sizeof bitmapPath);
     strcpy(bitmapPath, "wood.bmp");
+    remindBefore = 10;
+    handsRemindBefore = true;
 }
 
 void ProgramTables::DeleteFonts()
@@ -108,8 +110,13 @@ DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script, HW
             result.failure = completed ? "sheet stayed open" : "script stopped";
         PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     });
-    DMConfigure(owner, tables->general, tables->flags, tables->colors, tables->customColors,
-                tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath);
+    if (tables->handsRemindBefore)
+        DMConfigureEx(owner, tables->general, tables->flags, tables->colors, tables->customColors,
+                      tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath,
+                      &tables->remindBefore);
+    else
+        DMConfigure(owner, tables->general, tables->flags, tables->colors, tables->customColors,
+                    tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath);
     driver.join();
     return result;
 }

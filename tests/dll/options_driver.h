@@ -17,6 +17,8 @@ struct ProgramTables {
     HFONT created[FONT_SLOT_COUNT];
     char sounds[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
     char bitmapPath[PATH_FIELD_SIZE];
+    int32_t remindBefore;
+    bool handsRemindBefore;  // called through DMConfigureEx, else DMConfigure
 
     // The program's defaults, the fonts created from their descriptions,
     // and the change flags filled with a value DMConfigure must overwrite.
