@@ -1,4 +1,5 @@
 #include "calendar/reminder_schedule.h"
+#include <cstdio>
 #include "calendar/dates.h"
 #include "calendar/timed_events.h"
 
@@ -185,6 +186,49 @@ LocalMoment NextReminderMoment(EventList* events, const ReminderBook& book, Loca
             next = candidate.dueAt;
     });
     return next;
+}
+
+bool FindNextTimedEvent(EventList* events, LocalMoment now, DueReminder* next)
+{
+    // A book with no marks: the event counts whether announced or not.
+    static const ReminderBook NO_MARKS = {};
+    bool found = false;
+    ForEachOccurrence(events, NO_MARKS, now, 0, [&](const Candidate& candidate) {
+        if (candidate.eventAt > now && (!found || candidate.eventAt < next->eventAt)) {
+            *next = {candidate.occurrence, candidate.eventAt, candidate.record};
+            found = true;
+        }
+    });
+    return found;
+}
+
+void FormatReminderLine(char* buffer, size_t size, const DueReminder& reminder, LocalMoment now)
+{
+    if (size == 0)
+        return;
+    int64_t days = reminder.occurrence.day - DayOf(now);
+    const char* text = reminder.record && reminder.record->text ? reminder.record->text : "";
+    if (days == 0)
+        std::snprintf(buffer, size, "%s", text);
+    else if (days == 1)
+        std::snprintf(buffer, size, "Tomorrow: %s", text);
+    else if (days == -1)
+        std::snprintf(buffer, size, "Yesterday: %s", text);
+    else
+        std::snprintf(buffer, size, "%d days from today: %s", static_cast<int>(days), text);
+}
+
+void FormatTrayTip(char* buffer, size_t size, const DueReminder* next, LocalMoment now)
+{
+    if (size == 0)
+        return;
+    if (!next) {
+        std::snprintf(buffer, size, "Daymark");
+        return;
+    }
+    char line[EVENT_LINE_MAX + 16];
+    FormatReminderLine(line, sizeof line, *next, now);
+    std::snprintf(buffer, size, "Daymark - %s", line);
 }
 
 void MarkShown(ReminderBook* book, const ReminderOccurrence& occurrence)

@@ -4,6 +4,7 @@
 // The book of what was announced lives as long as the program, so a new
 // main window announces nothing twice.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include "calendar/event_store.h"
@@ -73,6 +74,16 @@ int FindDueReminders(EventList* events, const ReminderBook& book, LocalMoment no
 // A caller that waits for it also looks again within a day.
 LocalMoment NextReminderMoment(EventList* events, const ReminderBook& book, LocalMoment now,
                                int32_t remindBefore);
+
+// The next timed event still to come after now, from today to the day
+// after tomorrow, whatever its reminder; false when there is none.
+bool FindNextTimedEvent(EventList* events, LocalMoment now, DueReminder* next);
+
+// A reminder's line as the reminder window lists it: the event's text, with
+// the day in front when it is not today ("Tomorrow: 0:05 Night train").
+void FormatReminderLine(char* buffer, size_t size, const DueReminder& reminder, LocalMoment now);
+// The tray icon's tip: "Daymark", and the next timed event when there is one.
+void FormatTrayTip(char* buffer, size_t size, const DueReminder* next, LocalMoment now);
 
 // The bookkeeping of the reminder window.
 void MarkShown(ReminderBook* book, const ReminderOccurrence& occurrence);

@@ -233,6 +233,58 @@ TEST_F(ReminderSchedule, AnEventRemovedWhileSnoozedIsNotRemindedAgain)
     EXPECT_EQ(NextReminderMoment(list, book, At(2026, 6, 15, 9, 51), 10), NO_MOMENT);
 }
 
+TEST_F(ReminderSchedule, NextTimedEventIsTheNextOneStillToComeAnnouncedOrNot)
+{
+    Add({"06/15/2026 Dentist", "06/16/2026 08:00 Tomorrow", "06/15/2026 10:00 Today", "06/15/2026 09:00 Past"});
+    DueReminder next;
+    ASSERT_TRUE(FindNextTimedEvent(list, At(2026, 6, 15, 9, 30), &next));
+    EXPECT_STREQ(next.record->text, "10:00 Today");
+    EXPECT_EQ(next.eventAt, At(2026, 6, 15, 10, 0));
+    // Announced, it is still the next one until its time has come.
+    ShowDue(At(2026, 6, 15, 9, 50));
+    FinishShownReminders(&book);
+    ASSERT_TRUE(FindNextTimedEvent(list, At(2026, 6, 15, 9, 59, 59), &next));
+    EXPECT_STREQ(next.record->text, "10:00 Today");
+    ASSERT_TRUE(FindNextTimedEvent(list, At(2026, 6, 15, 10, 0), &next));
+    EXPECT_STREQ(next.record->text, "08:00 Tomorrow");
+    EXPECT_FALSE(FindNextTimedEvent(list, At(2026, 6, 16, 8, 0), &next));
+}
+
+TEST_F(ReminderSchedule, LinesAndTrayTipsNameTheDayWhenItIsNotToday)
+{
+    EventRecord* record = AddEvent(list, "06/16/2026 00:05 Night train");
+    ASSERT_NE(record, nullptr);
+    DueReminder reminder = {{DayNumber(2026, 6, 16), 5, 0}, At(2026, 6, 16, 0, 5), record};
+    const struct { LocalMoment now; const char* line; const char* tip; } cases[] = {
+        {At(2026, 6, 16, 0, 0), "00:05 Night train", "Daymark - 00:05 Night train"},
+        {At(2026, 6, 15, 23, 55), "Tomorrow: 00:05 Night train", "Daymark - Tomorrow: 00:05 Night train"},
+        {At(2026, 6, 17, 0, 30), "Yesterday: 00:05 Night train", "Daymark - Yesterday: 00:05 Night train"},
+        {At(2026, 6, 14, 9, 0), "2 days from today: 00:05 Night train",
+         "Daymark - 2 days from today: 00:05 Night train"},
+    };
+    for (const auto& c : cases) {
+        char line[300];
+        FormatReminderLine(line, sizeof line, reminder, c.now);
+        EXPECT_STREQ(line, c.line);
+        char tip[64];
+        FormatTrayTip(tip, sizeof tip, &reminder, c.now);
+        EXPECT_STREQ(tip, c.tip);
+    }
+    char tip[64];
+    FormatTrayTip(tip, sizeof tip, nullptr, At(2026, 6, 16, 0, 0));
+    EXPECT_STREQ(tip, "Daymark");
+
+    // A long text is cut to the tip's 63 characters.
+    EventRecord* longer = AddEvent(list, ("06/16/2026 10:00 " + std::string(200, 'x')).c_str());
+    ASSERT_NE(longer, nullptr);
+    reminder.record = longer;
+    FormatTrayTip(tip, sizeof tip, &reminder, At(2026, 6, 16, 0, 0));
+    EXPECT_EQ(std::string(tip), "Daymark - 10:00 " + std::string(63 - 16, 'x'));
+    char small[4];
+    FormatReminderLine(small, sizeof small, reminder, At(2026, 6, 16, 0, 0));
+    EXPECT_STREQ(small, "10:");
+}
+
 std::tm SeamClock;
 bool ReadSeamClock(std::tm* local)
 {
