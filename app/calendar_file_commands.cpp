@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "app/messages.h"
 #include "app/proc_address.h"
+#include "app/reminders.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/ics_code_page.h"
@@ -77,6 +78,7 @@ void ShowChangedEvents(HWND window)
     BuildMonthGrid();
     RebuildEventList(window);
     InvalidateRect(window, nullptr, TRUE);
+    CheckReminders(window);
 }
 
 // ---- Writing through a temporary file ----

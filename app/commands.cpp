@@ -5,6 +5,7 @@
 #include "app/help.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
+#include "app/reminders.h"
 #include "app/sounds.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
@@ -26,6 +27,7 @@ void RefreshToToday(HWND window, bool rebuildList)
     ShowGridRows(window);
     if (rebuildList)
         RebuildEventList(window);
+    CheckReminders(window);
 }
 
 void InvalidateCalendar(HWND window)
@@ -161,6 +163,7 @@ static LRESULT EditDay(HWND window, int k)
     BuildMonthGrid();
     RebuildEventList(window);
     RedrawAllOfWindow(window);
+    CheckReminders(window);
     return 0;
 }
 
@@ -185,6 +188,7 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
         RunOptionsDialog(window);
         HideTitleAgain(window);
         SaveIfDirty(window);
+        CheckReminders(window);
         return 0;
     case IDM_IMPORT_CALENDAR:
         return ImportCalendarCommand(window);

@@ -3,6 +3,7 @@
 #include "app/ctl3d.h"
 #include "app/main_window.h"
 #include "app/messages.h"
+#include "app/reminder_window.h"
 #include "app/startup.h"
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
@@ -66,6 +67,9 @@ bool TakeLoopMessage(const MSG& message)
 
 void HandleLoopMessage(const MSG& message)
 {
+    MSG copy = message;
+    if (TakeReminderMessage(&copy))
+        return;
     if (!TakeLoopMessage(message)) {
         TranslateMessage(&message);
         DispatchMessageA(&message);

@@ -48,6 +48,17 @@ bool TrayExists()
     return IsWindows95 || IsWindowsNTWithTray;
 }
 
+void SetTrayTip(const char* tip)
+{
+    if (std::strncmp(TrayIconData.szTip, tip, sizeof TrayIconData.szTip - 1) == 0)
+        return;
+    lstrcpynA(TrayIconData.szTip, tip, sizeof TrayIconData.szTip);
+    if (!GeneralSettings.UseTray || !TrayExists() || !TrayIconData.hWnd)
+        return;
+    TrayIconData.uFlags = NIF_TIP;
+    CallShellTray(NIM_MODIFY, &TrayIconData);
+}
+
 // Without the tray there is nothing to call.
 void AddTrayIcon()
 {

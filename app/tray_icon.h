@@ -25,6 +25,8 @@ BOOL CallShellNotifyIcon(DWORD operation, TrayIconRecord* data);
 bool TrayExists();
 
 void FillTrayIconData(HWND window);
+// The icon's tip; the shown icon takes a changed one at once.
+void SetTrayTip(const char* tip);
 void AddTrayIcon();
 void RemoveTrayIcon();
 

@@ -5,6 +5,8 @@
 #include "app/commands.h"
 #include "app/last_save.h"
 #include "app/messages.h"
+#include "app/reminder_window.h"
+#include "app/reminders.h"
 #include "app/tray_icon.h"
 #include "app/window_proc.h"
 #include "calendar/dates.h"
@@ -60,6 +62,8 @@ LRESULT OnCreate(HWND window)
     if (WindowPos.x != -1)
         SetWindowPos(window, nullptr, WindowPos.x, WindowPos.y, 0, 0, SWP_NOSIZE);
     SetTimer(window, TIMER_ID, CountdownActive ? COUNTDOWN_INTERVAL : WATCH_INTERVAL, nullptr);
+    // Once the window is shown; its own reminder timer is set then.
+    PostMessageA(window, MSG_CHECK_REMINDERS, 0, 0);
     if (IsWin32s)
         SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | WS_THICKFRAME);
     if (GeneralSettings.UseBitmap && !LoadBackgroundBitmap(window, BitmapPath))
@@ -70,6 +74,7 @@ LRESULT OnCreate(HWND window)
 LRESULT OnDestroy(HWND window)
 {
     KillTimer(window, TIMER_ID);
+    KillTimer(window, REMINDER_TIMER_ID);
     // The restored rectangle, so that a minimised or hidden window stores
     // the place it would come back to.
     WINDOWPLACEMENT placement = {};
@@ -100,6 +105,7 @@ LRESULT OnDestroy(HWND window)
     SavedMenu = nullptr;
 
     if (!Recreating) {
+        CloseReminderWindow();
         ReleaseBackgroundBitmap();
         PostQuitMessage(0);
         DestroyEventList(Events);
@@ -132,9 +138,11 @@ static void WatchDate(HWND window)
     InvalidateCalendar(window);
 }
 
-LRESULT OnTimer(HWND window)
+LRESULT OnTimer(HWND window, WPARAM timer)
 {
-    if (CountdownActive)
+    if (timer == REMINDER_TIMER_ID)
+        CheckReminders(window);
+    else if (CountdownActive)
         CountDown(window);
     else
         WatchDate(window);

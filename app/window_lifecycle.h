@@ -1,8 +1,9 @@
-// Creation and destruction of the main window, and the timer that counts
-// the time-out down and watches for a new day.
+// Creation and destruction of the main window, and its timers.
 #pragma once
 #include <windows.h>
 
 LRESULT OnCreate(HWND window);
 LRESULT OnDestroy(HWND window);
-LRESULT OnTimer(HWND window);
+// Timer 1 counts the time-out down and watches the date; the reminder timer
+// wakes for the next reminder.
+LRESULT OnTimer(HWND window, WPARAM timer);

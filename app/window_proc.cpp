@@ -6,6 +6,7 @@
 #include "app/help.h"
 #include "app/message_loop.h"
 #include "app/messages.h"
+#include "app/reminders.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
 #include "app/window_lifecycle.h"
@@ -118,7 +119,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CHAR: return OnChar(window, wParam, lParam);
     case WM_COMMAND: return OnCommand(window, wParam, lParam);
     case WM_SYSCOMMAND: return OnSystemCommand(window, wParam, lParam);
-    case WM_TIMER: return OnTimer(window);
+    case WM_TIMER: return OnTimer(window, wParam);
     case WM_CTLCOLORLISTBOX: return reinterpret_cast<LRESULT>(OnListBackgroundRequest());
     case WM_MOUSEMOVE: return OnMouseMove(window);
     case WM_LBUTTONDOWN: return OnLeftButtonDown(window);
@@ -134,6 +135,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
     case MSG_SHOW_INSTANCE: return OnShowInstance(window);
     case MSG_UPDATE_TRAY: return OnUpdateTray(window);
+    case MSG_CHECK_REMINDERS:
+        CheckReminders(window);
+        return 0;
+    case WM_POWERBROADCAST: return OnPowerBroadcast(window, wParam);
+    case WM_TIMECHANGE: return OnTimeChange(window);
     case WM_DROPFILES: return OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MSG_IMPORT_PENDING: return OnImportPending(window);

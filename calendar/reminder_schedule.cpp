@@ -108,9 +108,14 @@ void ForEachOccurrence(EventList* events, const ReminderBook& book, LocalMoment 
 }
 
 // Puts a reminder into the list kept sorted by the event's moment; when the
-// list is full, the latest one drops out.
+// list is full, the latest one drops out. An event entered twice is one
+// occurrence and is listed once.
 void InsertByEventMoment(DueReminder* due, int* count, int capacity, const Candidate& candidate)
 {
+    for (int i = 0; i < *count; ++i) {
+        if (SameOccurrence(due[i].occurrence, candidate.occurrence))
+            return;
+    }
     int at = *count;
     while (at > 0 && due[at - 1].eventAt > candidate.eventAt)
         --at;

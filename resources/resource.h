@@ -35,4 +35,9 @@
 #define IDC_SAVE_ELSEWHERE   303
 #define IDC_QUIT_UNSAVED     304
 
+/* The reminder of timed events. */
+#define IDD_REMINDER         310
+#define IDC_REMINDER_LIST    311
+#define IDC_REMIND_AGAIN     312
+
 #endif

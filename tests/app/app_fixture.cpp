@@ -12,6 +12,7 @@
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"
+#include "calendar/reminder_schedule.h"
 #include "companion/companion_bridge.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
@@ -29,11 +30,19 @@ static bool ReadTestClock(std::tm* local)
 
 void SetClock(int year, int month, int day)
 {
+    SetClockAt(year, month, day, 12, 0);
+}
+
+void SetClockAt(int year, int month, int day, int hour, int minute, int second)
+{
     std::tm date{};
     date.tm_year = year - 1900;
     date.tm_mon = month;
     date.tm_mday = day;
-    date.tm_hour = 12;
+    date.tm_hour = hour;
+    date.tm_min = minute;
+    date.tm_sec = second;
+    date.tm_isdst = -1;
     std::time_t seconds = std::mktime(&date);  // fills the weekday
     Clock = *std::localtime(&seconds);
     ReadLocalClock = ReadTestClock;
@@ -74,6 +83,7 @@ void MainWindowTest::SetUp()
     PlaySoundFile = RecordSound;
     CallShellTray = RecordTray;
     SetClock(2026, 11, 21);
+    ClearReminderBook(&Reminders);
     quitSeen = false;
 }
 

@@ -10,8 +10,10 @@
 extern std::vector<std::string> PlayedSounds;
 extern std::vector<DWORD> TrayOperations;
 
-// Sets the clock the program reads: a full year, month 0-11, day.
+// Sets the clock the program reads: a full year, month 0-11, day, at noon
+// or at the time given.
 void SetClock(int year, int month, int day);
+void SetClockAt(int year, int month, int day, int hour, int minute, int second = 0);
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -146,7 +146,8 @@ TEST_F(ReminderSchedule, DueFromItsMomentForAnHourEarliestEventFirst)
 
 TEST_F(ReminderSchedule, DueListKeepsTheEarliestWhenItIsFull)
 {
-    Add({"06/15/2026 10:03 D", "06/15/2026 10:01 B", "06/15/2026 10:02 C", "06/15/2026 10:00 A"});
+    Add({"06/15/2026 10:03 D", "06/15/2026 10:01 B", "06/15/2026 10:02 C", "06/15/2026 10:00 A",
+         "06/15/0000 10:00 A"});
     DueReminder due[2];
     ASSERT_EQ(FindDueReminders(list, book, At(2026, 6, 15, 10, 5), 10, due, 2), 2);
     EXPECT_STREQ(due[0].record->text, "10:00 A");

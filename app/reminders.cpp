@@ -1,0 +1,77 @@
+#include "app/reminders.h"
+#include "app/messages.h"
+#include "app/reminder_window.h"
+#include "app/tray_icon.h"
+#include "calendar/event_store.h"
+#include "calendar/reminder_schedule.h"
+#include "settings/settings.h"
+
+// A clock put forward or back without a message telling of it is noticed
+// within an hour.
+constexpr LocalMoment LONGEST_WAIT_SECONDS = 60 * 60;
+constexpr int DUE_AT_ONCE_MAX = 32;
+
+static bool TrayIconShown()
+{
+    return GeneralSettings.UseTray && TrayExists();
+}
+
+// The tip names the next timed event; answers when that event's time
+// comes, when the tip must name the one after it.
+static LocalMoment UpdateTrayTip(LocalMoment now)
+{
+    DueReminder next;
+    bool found = FindNextTimedEvent(Events, now, &next);
+    char tip[sizeof TrayIconData.szTip];
+    FormatTrayTip(tip, sizeof tip, found ? &next : nullptr, now);
+    SetTrayTip(tip);
+    return found ? next.eventAt : NO_MOMENT;
+}
+
+static void SetReminderTimer(HWND window, LocalMoment now, LocalMoment tipChange)
+{
+    LocalMoment next = NextReminderMoment(Events, Reminders, now, RemindBefore);
+    if (TrayIconShown() && tipChange < next)
+        next = tipChange;
+    if (next == NO_MOMENT) {
+        KillTimer(window, REMINDER_TIMER_ID);
+        return;
+    }
+    LocalMoment wait = next - now;
+    if (wait < 1)
+        wait = 1;
+    if (wait > LONGEST_WAIT_SECONDS)
+        wait = LONGEST_WAIT_SECONDS;
+    SetTimer(window, REMINDER_TIMER_ID, static_cast<UINT>(wait * 1000), nullptr);
+}
+
+void CheckReminders(HWND window)
+{
+    if (!window)
+        return;
+    LocalMoment now;
+    if (!Events || !ReadLocalMoment(&now)) {
+        KillTimer(window, REMINDER_TIMER_ID);
+        return;
+    }
+    ForgetPastMarks(&Reminders, now);
+    DueReminder due[DUE_AT_ONCE_MAX];
+    int room = ReminderRoom();
+    int count = FindDueReminders(Events, Reminders, now, RemindBefore, due,
+                                 room < DUE_AT_ONCE_MAX ? room : DUE_AT_ONCE_MAX);
+    ShowReminders(due, count, now);
+    SetReminderTimer(window, now, UpdateTrayTip(now));
+}
+
+LRESULT OnPowerBroadcast(HWND window, WPARAM event)
+{
+    if (event == PBT_APMRESUMESUSPEND || event == PBT_APMRESUMECRITICAL || event == PBT_APMRESUMEAUTOMATIC)
+        CheckReminders(window);
+    return TRUE;
+}
+
+LRESULT OnTimeChange(HWND window)
+{
+    CheckReminders(window);
+    return 0;
+}
