@@ -14,6 +14,17 @@
 
 namespace {
 
+// Frame activations of the main window, by which the platform flashes it.
+int FrameFlashes;
+WNDPROC MainProcedure;
+
+LRESULT CALLBACK CountFlashes(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCACTIVATE)
+        ++FrameFlashes;
+    return CallWindowProcA(MainProcedure, window, message, wParam, lParam);
+}
+
 // Monday 21 December 2026, the fixture's day.
 const char PROFILE[] =
     "[Events]\r\n"
@@ -84,13 +95,18 @@ TEST_F(ReminderWindowTest, AppearsAtTheTimeLessTheLeadWithTheEventsTextAndLeaves
     HWND focus = GetFocus();
     ASSERT_EQ(focus, Control(IDC_HOME));
     PlayedSounds.clear();
+    MainProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(Window(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountFlashes)));
+    FrameFlashes = 0;
 
     At(9, 49, 59);
     TimerFires();
     EXPECT_EQ(Shown(), nullptr) << "a second early";
+    EXPECT_EQ(FrameFlashes, 0);
 
     At(9, 50);
     TimerFires();
+    EXPECT_GT(FrameFlashes, 0) << "the task bar button flashes";
     HWND reminder = Shown();
     ASSERT_NE(reminder, nullptr);
     EXPECT_EQ(reminder, ReminderWindow);
@@ -181,28 +197,48 @@ TEST_F(ReminderWindowTest, SeveralDueEventsShareOneWindowAcrossMidnight)
     EXPECT_EQ(Lines(), (std::vector<std::string>{"23:55 Last train", "Tomorrow: 00:05 Night bus"}));
 }
 
-TEST_F(ReminderWindowTest, AfterSleepOnlyWhatFellDueWithinTheLastHour)
+TEST_F(ReminderWindowTest, AfterSleepOrANewClockOnlyWhatFellDueWithinTheLastHour)
 {
     const struct {
+        UINT message;
+        WPARAM event;
         int hour, minute;
         bool shown;
     } wakes[] = {
-        {10, 50, true},   // the reminder's moment, 9:50, an hour ago
-        {10, 51, false},  // longer ago: left to the events list
+        // The reminder's moment, 9:50, an hour ago; longer ago it is left
+        // to the events list.
+        {WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 10, 50, true},
+        {WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 10, 51, false},
+        {WM_TIMECHANGE, 0, 10, 50, true},
+        {WM_TIMECHANGE, 0, 10, 51, false},
     };
     for (const auto& wake : wakes) {
         At(8, 0);
         Start(PROFILE);
         ASSERT_EQ(Shown(), nullptr);
         At(wake.hour, wake.minute);
-        SendMessageA(Window(), WM_POWERBROADCAST, PBT_APMRESUMESUSPEND, 0);
+        SendMessageA(Window(), wake.message, wake.event, 0);
         Pump();
-        EXPECT_EQ(Shown() != nullptr, wake.shown) << wake.hour << ":" << wake.minute;
+        EXPECT_EQ(Shown() != nullptr, wake.shown) << wake.message << " " << wake.hour << ":" << wake.minute;
         DestroyWindow(Window());
         Pump();
         EXPECT_EQ(Shown(), nullptr) << "the program's end takes the reminder with it";
         ClearReminderBook(&Reminders);
     }
+}
+
+TEST_F(ReminderWindowTest, StaysWhileTheMainWindowIsMadeAnew)
+{
+    At(9, 50);
+    Start(PROFILE);
+    HWND reminder = Shown();
+    ASSERT_NE(reminder, nullptr);
+    PostMessageA(Window(), MSG_RECREATE_WINDOW, 0, 0);
+    Pump();
+    EXPECT_EQ(Shown(), reminder);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"10:00 Dentist"});
+    Press(IDOK);
+    EXPECT_EQ(Shown(), nullptr);
 }
 
 TEST_F(ReminderWindowTest, AHiddenOrMinimisedMainWindowStaysAsItIs)

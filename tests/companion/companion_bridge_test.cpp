@@ -3,6 +3,7 @@
 #include <cstring>
 #include "app/app_globals.h"
 #include "app/messages.h"
+#include "app/reminder_window.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"
@@ -171,6 +172,28 @@ TEST_F(Bridge, OptionsEditTheLeadTimeWhereTheLibraryTakesIt)
         DestroyWindow(Window());
         Pump();
     }
+}
+
+// The fixture's clock stands at noon: a reminder that falls due through
+// the editor's or the options' change shows as the dialog returns.
+TEST_F(Bridge, ChangesThatMakeAReminderDueShowItAtOnce)
+{
+    Start("[Events]\r\nItem0=12/21/2026 12:45 Meeting\r\n[General]\r\nUseTray=0\r\n");
+    ASSERT_EQ(ReminderWindow, nullptr);
+
+    Fake.applyRemindBefore = 1;
+    Fake.newRemindBefore = 60;
+    SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+    ASSERT_NE(ReminderWindow, nullptr) << "a longer lead";
+    SendMessageA(GetDlgItem(ReminderWindow, IDOK), BM_CLICK, 0, 0);
+    ASSERT_EQ(ReminderWindow, nullptr);
+
+    std::strcpy(Fake.addLine, "12/21/2026 12:05 Lunch");
+    SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + MonthGrid.firstColumn + 21, 0);
+    ASSERT_NE(ReminderWindow, nullptr) << "a new event";
+    char line[64] = "";
+    SendDlgItemMessageA(ReminderWindow, IDC_REMINDER_LIST, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(line));
+    EXPECT_STREQ(line, "12:05 Lunch");
 }
 
 TEST_F(Bridge, OptionsPostTheTrayAndLayoutRequests)
