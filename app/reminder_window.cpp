@@ -105,7 +105,7 @@ int ReminderRoom()
 {
     if (!ReminderWindow)
         return REMINDER_LINES_MAX;
-    LRESULT lines = SendDlgItemMessageA(ReminderWindow, IDC_REMINDER_LIST, LB_GETCOUNT, 0, 0);
+    LRESULT lines = SendMessageA(GetDlgItem(ReminderWindow, IDC_REMINDER_LIST), LB_GETCOUNT, 0, 0);
     return lines < 0 || lines >= REMINDER_LINES_MAX ? 0 : REMINDER_LINES_MAX - static_cast<int>(lines);
 }
 
@@ -127,7 +127,6 @@ void ShowReminders(const DueReminder* due, int count, LocalMoment now)
     }
     if (isNew)
         ShowWindow(ReminderWindow, SW_SHOWNOACTIVATE);
-    SetWindowPos(ReminderWindow, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     PlaySoundSlot(SOUND_TODAY_EVENT);
     FlashMainWindow(ReminderWindow);
 }

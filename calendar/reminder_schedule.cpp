@@ -28,10 +28,11 @@ struct Candidate {
     const EventRecord* record;
 };
 
+// Rounded down, also before 1970.
 int64_t DayOf(LocalMoment moment)
 {
     int64_t day = moment / SECONDS_PER_DAY;
-    return moment % SECONDS_PER_DAY < 0 ? day - 1 : day;
+    return day * SECONDS_PER_DAY > moment ? day - 1 : day;
 }
 
 uint32_t HashText(const char* text)
@@ -59,10 +60,11 @@ const ReminderMark* FindMark(const ReminderBook& book, const ReminderOccurrence&
 }
 
 // When an occurrence falls due: its own moment until it is shown, the
-// snooze's moment while snoozed, never once shown or done.
-LocalMoment DueMoment(const ReminderBook& book, const ReminderOccurrence& occurrence, LocalMoment ownMoment)
+// snooze's moment while snoozed, never once shown or done. Without a book
+// every occurrence is as new.
+LocalMoment DueMoment(const ReminderBook* book, const ReminderOccurrence& occurrence, LocalMoment ownMoment)
 {
-    const ReminderMark* mark = FindMark(book, occurrence);
+    const ReminderMark* mark = book ? FindMark(*book, occurrence) : nullptr;
     if (!mark)
         return ownMoment;
     return mark->state == MARK_SNOOZED ? mark->againAt : NO_MOMENT;
@@ -74,10 +76,11 @@ bool HappensOn(const EventRecord* record, const CivilDate& date)
            (record->year == 0 || record->year == date.year);
 }
 
+using VisitFunction = void (*)(const Candidate& candidate, void* context);
+
 // Calls visit with every occurrence of a timed event on the days looked at.
-template <typename Visit>
-void ForEachOccurrence(EventList* events, const ReminderBook& book, LocalMoment now, int32_t remindBefore,
-                       Visit visit)
+void ForEachOccurrence(EventList* events, const ReminderBook* book, LocalMoment now, int32_t remindBefore,
+                       VisitFunction visit, void* context)
 {
     if (!events)
         return;
@@ -102,7 +105,7 @@ void ForEachOccurrence(EventList* events, const ReminderBook& book, LocalMoment 
             candidate.eventAt = date.day * SECONDS_PER_DAY + LocalMoment(time.minuteOfDay) * 60;
             candidate.dueAt = DueMoment(book, candidate.occurrence, candidate.eventAt - lead);
             candidate.record = record;
-            visit(candidate);
+            visit(candidate, context);
         }
     }
 }
@@ -127,6 +130,48 @@ void InsertByEventMoment(DueReminder* due, int* count, int capacity, const Candi
     due[at] = {candidate.occurrence, candidate.eventAt, candidate.record};
     if (*count < capacity)
         ++*count;
+}
+
+struct DueSearch {
+    LocalMoment now;
+    DueReminder* due;
+    int count;
+    int capacity;
+};
+
+void VisitForDue(const Candidate& candidate, void* context)
+{
+    DueSearch* search = static_cast<DueSearch*>(context);
+    LocalMoment late = search->now - candidate.dueAt;
+    if (candidate.dueAt != NO_MOMENT && late >= 0 && late <= LATE_LIMIT_SECONDS)
+        InsertByEventMoment(search->due, &search->count, search->capacity, candidate);
+}
+
+struct MomentSearch {
+    LocalMoment now;
+    LocalMoment next;
+};
+
+void VisitForNextDue(const Candidate& candidate, void* context)
+{
+    MomentSearch* search = static_cast<MomentSearch*>(context);
+    if (candidate.dueAt > search->now && candidate.dueAt < search->next)
+        search->next = candidate.dueAt;
+}
+
+struct EventSearch {
+    LocalMoment now;
+    DueReminder* next;
+    bool found;
+};
+
+void VisitForNextEvent(const Candidate& candidate, void* context)
+{
+    EventSearch* search = static_cast<EventSearch*>(context);
+    if (candidate.eventAt > search->now && (!search->found || candidate.eventAt < search->next->eventAt)) {
+        *search->next = {candidate.occurrence, candidate.eventAt, candidate.record};
+        search->found = true;
+    }
 }
 
 // With the book full, the mark of the earliest occurrence gives way.
@@ -172,39 +217,27 @@ int32_t ClampRemindBefore(int32_t minutes)
 int FindDueReminders(EventList* events, const ReminderBook& book, LocalMoment now, int32_t remindBefore,
                      DueReminder* due, int capacity)
 {
-    int count = 0;
     if (capacity <= 0)
         return 0;
-    ForEachOccurrence(events, book, now, remindBefore, [&](const Candidate& candidate) {
-        if (candidate.dueAt != NO_MOMENT && candidate.dueAt <= now && now - candidate.dueAt <= LATE_LIMIT_SECONDS)
-            InsertByEventMoment(due, &count, capacity, candidate);
-    });
-    return count;
+    DueSearch search = {now, due, 0, capacity};
+    ForEachOccurrence(events, &book, now, remindBefore, VisitForDue, &search);
+    return search.count;
 }
 
 LocalMoment NextReminderMoment(EventList* events, const ReminderBook& book, LocalMoment now,
                                int32_t remindBefore)
 {
-    LocalMoment next = NO_MOMENT;
-    ForEachOccurrence(events, book, now, remindBefore, [&](const Candidate& candidate) {
-        if (candidate.dueAt > now && candidate.dueAt < next)
-            next = candidate.dueAt;
-    });
-    return next;
+    MomentSearch search = {now, NO_MOMENT};
+    ForEachOccurrence(events, &book, now, remindBefore, VisitForNextDue, &search);
+    return search.next;
 }
 
 bool FindNextTimedEvent(EventList* events, LocalMoment now, DueReminder* next)
 {
-    // A book with no marks: the event counts whether announced or not.
-    static const ReminderBook NO_MARKS = {};
-    bool found = false;
-    ForEachOccurrence(events, NO_MARKS, now, 0, [&](const Candidate& candidate) {
-        if (candidate.eventAt > now && (!found || candidate.eventAt < next->eventAt)) {
-            *next = {candidate.occurrence, candidate.eventAt, candidate.record};
-            found = true;
-        }
-    });
-    return found;
+    // No book: the event counts whether announced or not.
+    EventSearch search = {now, next, false};
+    ForEachOccurrence(events, nullptr, now, 0, VisitForNextEvent, &search);
+    return search.found;
 }
 
 void FormatReminderLine(char* buffer, size_t size, const DueReminder& reminder, LocalMoment now)
@@ -213,14 +246,14 @@ void FormatReminderLine(char* buffer, size_t size, const DueReminder& reminder, 
         return;
     int64_t days = reminder.occurrence.day - DayOf(now);
     const char* text = reminder.record && reminder.record->text ? reminder.record->text : "";
-    if (days == 0)
-        std::snprintf(buffer, size, "%s", text);
-    else if (days == 1)
-        std::snprintf(buffer, size, "Tomorrow: %s", text);
+    char day[32] = "";
+    if (days == 1)
+        std::snprintf(day, sizeof day, "Tomorrow: ");
     else if (days == -1)
-        std::snprintf(buffer, size, "Yesterday: %s", text);
-    else
-        std::snprintf(buffer, size, "%d days from today: %s", static_cast<int>(days), text);
+        std::snprintf(day, sizeof day, "Yesterday: ");
+    else if (days != 0)
+        std::snprintf(day, sizeof day, "%d days from today: ", static_cast<int>(days));
+    std::snprintf(buffer, size, "%s%s", day, text);
 }
 
 void FormatTrayTip(char* buffer, size_t size, const DueReminder* next, LocalMoment now)
