@@ -4,8 +4,8 @@
 #include <cstring>
 #include "app/app_globals.h"
 #include "app/command_line.h"
-#include "app/messages.h"
-#include "app/proc_address.h"
+#include "base/messages.h"
+#include "base/proc_address.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/ics_code_page.h"

@@ -5,7 +5,7 @@
 #include "app/help.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
-#include "app/sounds.h"
+#include "view/sounds.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
 #include "calendar/dates.h"

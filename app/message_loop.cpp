@@ -2,8 +2,8 @@
 #include "app/app_globals.h"
 #include "app/ctl3d.h"
 #include "app/main_window.h"
-#include "app/messages.h"
-#include "app/startup.h"
+#include "base/messages.h"
+#include "app/stop_box.h"
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
 

@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "app/stop_box.h"
 #include <cstdio>
 #include <cstring>
 #include "app/app_globals.h"
@@ -7,8 +8,8 @@
 #include "app/ctl3d.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
-#include "app/program_folder.h"
-#include "app/messages.h"
+#include "base/program_folder.h"
+#include "base/messages.h"
 #include "app/window_proc.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
@@ -24,12 +25,6 @@ static const char PATH_TOO_LONG_TEXT[] = "The profile path on the command line i
 static const char MISSING_FOLDER_FORMAT[] =
     "The folder of the profile %s does not exist. Daymark will start with no events and cannot save them.";
 
-void ShowStopBox(HWND owner, const char* text, bool beep)
-{
-    if (beep)
-        MessageBeep(MB_ICONHAND);
-    MessageBoxA(owner, text, APP_CAPTION, MB_ICONHAND | MB_OK);
-}
 
 void RegisterMainWindowClass(HINSTANCE instance)
 {

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include "calendar/dates.h"
-#include "calendar/month_grid.h"
 
 EventList* Events = nullptr;
 
@@ -159,6 +158,13 @@ void DestroyEventList(EventList* list)
         std::free(record);
     }
     std::free(list);
+}
+
+bool IsBeforeToday(const EventRecord* record)
+{
+    int64_t recordNumber = (int64_t(record->year) - 1900) * 10000 + int64_t(record->month) * 100 + record->day;
+    int64_t todayNumber = int64_t(Today.year) * 10000 + int64_t(Today.month) * 100 + Today.day;
+    return recordNumber < todayNumber;
 }
 
 void PurgePastEvents(EventList* list)

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 struct EventRecord {
     int32_t month;      // 0 = January ... 11 = December
@@ -66,6 +66,9 @@ inline void RemoveEvent(EventList* list, EventRecord* record)
 {
     list->collection.operations->Remove(&list->collection, record);
 }
+
+// True when a record's date lies strictly before Today.
+bool IsBeforeToday(const EventRecord* record);
 
 // Drops one-off events before Today; sets AppState.dirty when it drops any.
 void PurgePastEvents(EventList* list);

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdio>
-#include "app/app_globals.h"
+#include "base/program.h"
 #include "settings/profile_events.h"
 #include "settings/profile_file.h"
 #include "settings/profile_tables.h"

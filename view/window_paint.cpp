@@ -1,6 +1,6 @@
 #include "view/window_paint.h"
 #include <cstdio>
-#include "app/app_globals.h"
+#include "base/program.h"
 #include "calendar/dates.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
