@@ -7,20 +7,21 @@
 
 EventList* Events = nullptr;
 
-int32_t ReadNumberAt(const char* line, size_t column)
+int32_t ReadNumberAt(const char* line, size_t column, size_t width)
 {
     size_t length = std::strlen(line);
     if (column >= length)
         return 0;
     const char* p = line + column;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+    const char* end = width < length - column ? p + width : line + length;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
     bool negative = false;
-    if (*p == '-' || *p == '+')
+    if (p < end && (*p == '-' || *p == '+'))
         negative = (*p++ == '-');
     // Saturate rather than overflow on an absurdly long digit run.
     int64_t value = 0;
-    while (*p >= '0' && *p <= '9') {
+    while (p < end && *p >= '0' && *p <= '9') {
         if (value < INT32_MAX)
             value = value * 10 + (*p - '0');
         ++p;
@@ -34,9 +35,12 @@ bool ParseEventLine(EventRecord* record, const char* line)
 {
     record->next = nullptr;
     record->prev = nullptr;
-    record->month = ReadNumberAt(line, 0) - 1;
-    record->day = ReadNumberAt(line, 3);
-    record->year = ReadNumberAt(line, 6);
+    // Each number ends with its columns: digits that run on into the next
+    // field belong to that field, so that whatever is read here formats back
+    // to a line that reads the same.
+    record->month = ReadNumberAt(line, 0, 2) - 1;
+    record->day = ReadNumberAt(line, 3, 2);
+    record->year = ReadNumberAt(line, 6, 4);
 
     // A line too short for a text column reads as an empty text.
     size_t length = std::strlen(line);
