@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/program_folder.h"
+#include "app/single_instance.h"
 #include "app/messages.h"
 #include "app/window_proc.h"
 #include "calendar/dates.h"
@@ -118,13 +119,9 @@ static bool ReadCommandLine(HINSTANCE instance, const char* commandLine)
     return true;
 }
 
-int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
+// Everything the copy that runs does, from the class to the end of the loop.
+static int RunFirstCopy(HINSTANCE instance, const char* commandLine, int showCommand)
 {
-    AppInstance = instance;
-    if (HWND running = FindWindowA(MAIN_CLASS_NAME, nullptr)) {
-        PostMessageA(running, MSG_SHOW_INSTANCE, 0, 0);
-        return 0;
-    }
     RegisterMainWindowClass(instance);
     if (!ReadCommandLine(instance, commandLine))
         return 0;
@@ -161,5 +158,22 @@ int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
         Events = nullptr;
     }
     ReleaseOptionalLibraries();
+    return result;
+}
+
+int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
+{
+    AppInstance = instance;
+    // A later copy reads nothing else, not even its own command line.
+    InstanceClaim claim = ClaimSingleInstance(RUNNING_COPY_WAIT);
+    if (!claim.first) {
+        if (claim.runningWindow)
+            ShowRunningCopy(claim.runningWindow);
+        return 0;
+    }
+    // The mutex is held until the window has saved and gone, so that a copy
+    // started meanwhile waits and then reads the saved profile.
+    int result = RunFirstCopy(instance, commandLine, showCommand);
+    ReleaseSingleInstance();
     return result;
 }
