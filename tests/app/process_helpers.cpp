@@ -38,3 +38,29 @@ int WaitForExit(HANDLE process, DWORD milliseconds)
     CloseHandle(process);
     return static_cast<int>(code);
 }
+
+static BOOL CALLBACK CountIfMainWindow(HWND window, LPARAM counter)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, "Daymark") == 0)
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+int CountMainWindows()
+{
+    int count = 0;
+    EnumWindows(CountIfMainWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+bool WaitForMainWindow(DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
+        if (FindWindowA("Daymark", nullptr))
+            return true;
+        Sleep(100);
+    }
+    return false;
+}

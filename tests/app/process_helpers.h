@@ -10,3 +10,8 @@ std::string WinePath(const std::string& unixPath);
 HANDLE StartProgram(const std::string& program, const std::string& arguments);
 // Waits for it to end; its exit code, or -1 when it did not end in time.
 int WaitForExit(HANDLE process, DWORD milliseconds);
+
+// Windows of the main window's class "Daymark", as another program sees them.
+int CountMainWindows();
+// Waits for a main window to exist; false when none came in time.
+bool WaitForMainWindow(DWORD milliseconds);
