@@ -66,22 +66,6 @@ TEST(EndToEnd, ASecondCopyEndsAtOnceAndLeavesOneWindow)
     EXPECT_EQ(WaitForExit(first, 30000), 0);
 }
 
-// Dismisses the box captioned "Daymark" and hands back its text.
-std::string DismissBox(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        HWND box = FindWindowA("#32770", "Daymark");
-        if (box && IsWindowVisible(box)) {
-            char text[512] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
-        }
-        Sleep(100);
-    }
-    return "";
-}
-
 TEST(EndToEnd, BadCommandLinesAreRefusedWithTheUsage)
 {
     const std::string usage = "Error in command line. Usage is:\n\tdaymark [inifile] [timeout]";

@@ -64,3 +64,17 @@ bool WaitForMainWindow(DWORD milliseconds)
     }
     return false;
 }
+std::string DismissBox(DWORD milliseconds)
+{
+    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
+        HWND box = FindWindowA("#32770", "Daymark");
+        if (box && IsWindowVisible(box)) {
+            char text[512] = "";
+            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            return text;
+        }
+        Sleep(100);
+    }
+    return "";
+}

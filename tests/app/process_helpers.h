@@ -15,3 +15,6 @@ int WaitForExit(HANDLE process, DWORD milliseconds);
 int CountMainWindows();
 // Waits for a main window to exist; false when none came in time.
 bool WaitForMainWindow(DWORD milliseconds);
+// Presses OK on the box captioned "Daymark" and hands back its text; "" when
+// none came in time.
+std::string DismissBox(DWORD milliseconds);

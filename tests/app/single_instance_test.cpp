@@ -146,4 +146,57 @@ TEST(SingleInstance, TwoCopiesStartedTogetherAndClosedAtOnceKeepTheProfile)
     }
 }
 
+// A copy that holds the mutex with no window yet: here one that shows its
+// usage box for a bad time-out.
+HANDLE StartRefusedCopy()
+{
+    HANDLE refused = StartProgram(Program(), "-3");
+    for (DWORD waited = 0; refused && waited < 20000; waited += 50) {
+        HWND box = FindWindowA("#32770", "Daymark");
+        if (box && IsWindowVisible(box))
+            return refused;
+        Sleep(50);
+    }
+    ADD_FAILURE() << "no usage box";
+    return refused;
+}
+
+const char USAGE[] = "Error in command line. Usage is:\n\tdaymark [inifile] [timeout]";
+
+TEST(SingleInstance, ALaterCopyGivesUpWhenNoWindowComes)
+{
+    TempFolder folder;
+    std::string profile = folder.file("later.ini");
+    WriteWholeFile(profile, ProfileWithEvents());
+    HANDLE refused = StartRefusedCopy();
+    ASSERT_NE(refused, nullptr);
+    HANDLE later = StartProgram(Program(), profile);
+    ASSERT_NE(later, nullptr);
+    // It waits a few seconds for a window that never comes, then ends.
+    EXPECT_EQ(WaitForExit(later, 20000), 0);
+    EXPECT_EQ(CountMainWindows(), 0);
+    EXPECT_EQ(DismissBox(5000), USAGE);
+    EXPECT_EQ(WaitForExit(refused, 20000), 0);
+    EXPECT_EQ(ReadWholeFile(profile), ProfileWithEvents());
+}
+
+TEST(SingleInstance, ALaterCopyRunsWhenTheCopyItWaitsForEnds)
+{
+    TempFolder folder;
+    std::string profile = folder.file("later.ini");
+    WriteWholeFile(profile, ProfileWithEvents());
+    HANDLE refused = StartRefusedCopy();
+    ASSERT_NE(refused, nullptr);
+    HANDLE later = StartProgram(Program(), profile + " 1");
+    ASSERT_NE(later, nullptr);
+    Sleep(1000);  // long enough for the later copy to be waiting
+    EXPECT_EQ(CountMainWindows(), 0);
+    EXPECT_EQ(DismissBox(5000), USAGE);
+    EXPECT_EQ(WaitForExit(refused, 20000), 0);
+    // The mutex passed on; the later copy runs its second and ends.
+    EXPECT_TRUE(WaitForMainWindow(20000));
+    EXPECT_EQ(WaitForExit(later, 30000), 0);
+    ExpectEveryEvent(profile);
+}
+
 }  // namespace
