@@ -8,6 +8,7 @@
 #include "app/ctl3d.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
+#include "app/single_instance.h"
 #include "base/program_folder.h"
 #include "base/messages.h"
 #include "app/window_proc.h"
@@ -179,15 +180,9 @@ void WarnIfProfileFolderMissing()
     ShowStopBox(nullptr, text, false);
 }
 
-int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
+// Everything the copy that runs does, from the class to the end of the loop.
+static int RunFirstCopy(HINSTANCE instance, const char* commandLine, int showCommand)
 {
-    AppInstance = instance;
-    if (HWND running = FindWindowA(MAIN_CLASS_NAME, nullptr)) {
-        if (HandCalendarFileToRunningCopy(running, commandLine))
-            return 0;
-        PostMessageA(running, MSG_SHOW_INSTANCE, 0, 0);
-        return 0;
-    }
     RegisterMainWindowClass(instance);
     if (!ReadCommandLine(instance, commandLine))
         return 0;
@@ -227,5 +222,23 @@ int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
         Events = nullptr;
     }
     ReleaseOptionalLibraries();
+    return result;
+}
+
+int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
+{
+    AppInstance = instance;
+    // A later copy reads nothing else of its command line than a calendar
+    // file to hand over.
+    InstanceClaim claim = ClaimSingleInstance(RUNNING_COPY_WAIT);
+    if (!claim.first) {
+        if (claim.runningWindow && !HandCalendarFileToRunningCopy(claim.runningWindow, commandLine))
+            ShowRunningCopy(claim.runningWindow);
+        return 0;
+    }
+    // The mutex is held until the window has saved and gone, so that a copy
+    // started meanwhile waits and then reads the saved profile.
+    int result = RunFirstCopy(instance, commandLine, showCommand);
+    ReleaseSingleInstance();
     return result;
 }

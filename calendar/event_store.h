@@ -45,8 +45,9 @@ constexpr int EVENT_TEXT_MAX = EVENT_LINE_MAX - EVENT_TEXT_COLUMN;
 
 extern EventList* Events;
 
-// Reads the number at a fixed column as atoi would, never past the line's end.
-int32_t ReadNumberAt(const char* line, size_t column);
+// Reads the number in the width characters from a fixed column as atoi
+// would, never past the line's end.
+int32_t ReadNumberAt(const char* line, size_t column, size_t width);
 
 // Fills month, day, year and a newly allocated text; false if out of memory.
 bool ParseEventLine(EventRecord* record, const char* line);
