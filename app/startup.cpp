@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "base/format_text.h"
 #include "app/stop_box.h"
 #include <cstdio>
 #include <cstring>
@@ -65,7 +66,7 @@ static bool SystemLibraryPath(const char* name, char* path, size_t size)
     UINT length = GetSystemDirectoryA(path, static_cast<UINT>(size));
     if (length == 0 || length >= size)
         return false;
-    return std::snprintf(path + length, size - length, "\\%s", name) < int(size - length);
+    return FormatBounded(path + length, size - length, "\\%s", name) >= 0;
 }
 
 // On Windows NT the shell is kept only when it has the tray call.
@@ -176,7 +177,7 @@ void WarnIfProfileFolderMissing()
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
     char text[sizeof MISSING_FOLDER_FORMAT + PROFILE_PATH_SIZE];
-    std::snprintf(text, sizeof text, MISSING_FOLDER_FORMAT, folder);
+    FormatBounded(text, sizeof text, MISSING_FOLDER_FORMAT, folder);
     ShowStopBox(nullptr, text, false);
 }
 

@@ -1,4 +1,5 @@
 #include "calendar/event_store.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -185,8 +186,8 @@ void PurgePastEvents(EventList* list)
 
 bool FormatEventLine(char* buffer, size_t size, const EventRecord* record)
 {
-    int written = std::snprintf(buffer, size, "%02d/%02d/%04d %s", static_cast<int>(record->month + 1),
+    int written = FormatBounded(buffer, size, "%02d/%02d/%04d %s", static_cast<int>(record->month + 1),
                                 static_cast<int>(record->day), static_cast<int>(record->year),
                                 record->text ? record->text : "");
-    return written >= 0 && static_cast<size_t>(written) < size;
+    return written >= 0;
 }

@@ -1,4 +1,5 @@
 #include "settings/setting_text.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
 
@@ -135,7 +136,7 @@ void FormatFont(char* buffer, size_t size, const LogFontA* description)
     if (!buffer || size == 0)
         return;
     // The face name may come unterminated from the options dialog.
-    std::snprintf(buffer, size, "%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%.*s,",
+    FormatBounded(buffer, size, "%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%.*s,",
                   static_cast<long>(description->lfHeight), static_cast<long>(description->lfWidth),
                   static_cast<long>(description->lfEscapement),
                   static_cast<long>(description->lfOrientation), static_cast<long>(description->lfWeight),
