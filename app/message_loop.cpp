@@ -2,9 +2,9 @@
 #include "app/app_globals.h"
 #include "app/ctl3d.h"
 #include "app/main_window.h"
-#include "app/messages.h"
 #include "app/reminder_window.h"
-#include "app/startup.h"
+#include "app/stop_box.h"
+#include "base/messages.h"
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
 
@@ -67,8 +67,8 @@ bool TakeLoopMessage(const MSG& message)
 
 void HandleLoopMessage(const MSG& message)
 {
-    MSG copy = message;
-    if (TakeReminderMessage(&copy))
+    // IsDialogMessageA only reads the message, whatever its old signature says.
+    if (TakeReminderMessage(const_cast<MSG*>(&message)))
         return;
     if (!TakeLoopMessage(message)) {
         TranslateMessage(&message);

@@ -1,7 +1,7 @@
 #include "app/reminder_window.h"
 #include "app/app_globals.h"
 #include "app/reminders.h"
-#include "app/sounds.h"
+#include "view/sounds.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 
@@ -10,103 +10,47 @@ HWND ReminderWindow;
 // A list longer than this waits: what does not fit is shown after OK.
 constexpr int REMINDER_LINES_MAX = 32;
 constexpr size_t REMINDER_LINE_SIZE = EVENT_LINE_MAX + 32;  // the text and its day
-constexpr UINT FLASH_TIMER_ID = 1;
-constexpr UINT FLASH_INTERVAL = 500;
-// An odd count leaves the task bar button lit until the window is used.
-constexpr int FLASH_TOGGLES = 7;
-constexpr int SCREEN_MARGIN = 8;
-
-static int FlashesLeft;
-
-static void FlashMainWindow(HWND dialog)
-{
-    FlashesLeft = FLASH_TOGGLES;
-    if (HWND main = MainWindow())
-        FlashWindow(main, TRUE);
-    SetTimer(dialog, FLASH_TIMER_ID, FLASH_INTERVAL, nullptr);
-}
-
-static void OnFlashTimer(HWND dialog)
-{
-    if (--FlashesLeft <= 0)
-        KillTimer(dialog, FLASH_TIMER_ID);
-    if (HWND main = MainWindow())
-        FlashWindow(main, TRUE);
-}
 
 // The answer of OK (or the close box, or Escape) and of "Remind me again".
 static void Answer(HWND dialog, bool again)
 {
-    LocalMoment now;
-    if (again && ReadLocalMoment(&now))
-        SnoozeShownReminders(&Reminders, now);
-    else
-        FinishShownReminders(&Reminders);
+    // Without a clock there is no "later": the answer is OK.
+    LocalMoment now = 0;
+    again = again && ReadLocalMoment(&now);
+    AnswerShownReminders(&Reminders, again ? MARK_SNOOZED : MARK_DONE, now + SNOOZE_SECONDS);
     DestroyWindow(dialog);
     CheckReminders(MainWindow());
 }
 
-static void OnDestroy(HWND dialog)
+static void OnDestroy()
 {
-    KillTimer(dialog, FLASH_TIMER_ID);
     if (HWND main = MainWindow())
         FlashWindow(main, FALSE);
     ReminderWindow = nullptr;
 }
 
+// WM_INITDIALOG is answered FALSE with every other message: no control gets
+// the focus, which the window must not take from the program in use.
 static INT_PTR CALLBACK ReminderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     switch (message) {
-    case WM_INITDIALOG:
-        // No control gets the focus: the window must not take it from the
-        // program in use when it appears.
-        return FALSE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
-            Answer(dialog, false);
-        else if (LOWORD(wParam) == IDC_REMIND_AGAIN)
-            Answer(dialog, true);
-        return TRUE;
-    case WM_TIMER:
-        OnFlashTimer(dialog);
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDC_REMIND_AGAIN)
+            Answer(dialog, LOWORD(wParam) == IDC_REMIND_AGAIN);
         return TRUE;
     case WM_DESTROY:
-        OnDestroy(dialog);
+        OnDestroy();
         return TRUE;
     }
     return FALSE;
 }
 
-// Bottom right of the work area, near the tray's clock, where it covers
-// least of what the user works on.
-static void PlaceInCorner(HWND dialog)
-{
-    RECT work, frame;
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) || !GetWindowRect(dialog, &frame))
-        return;
-    int left = work.right - (frame.right - frame.left) - SCREEN_MARGIN;
-    int top = work.bottom - (frame.bottom - frame.top) - SCREEN_MARGIN;
-    SetWindowPos(dialog, HWND_TOPMOST, left < work.left ? work.left : left, top < work.top ? work.top : top, 0,
-                 0, SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
+// Owned by no window: an owned window would hide with a minimised owner and
+// go with a main window that is made anew. The template centres it on the
+// screen.
 static HWND MakeReminderWindow()
 {
-    // Owned by no window: an owned window would hide with a minimised owner
-    // and go with a main window that is made anew.
-    HWND dialog = CreateDialogParamA(AppInstance, MAKEINTRESOURCEA(IDD_REMINDER), nullptr, ReminderProc, 0);
-    if (!dialog)
-        return nullptr;
-    PlaceInCorner(dialog);
-    return dialog;
-}
-
-int ReminderRoom()
-{
-    if (!ReminderWindow)
-        return REMINDER_LINES_MAX;
-    LRESULT lines = SendMessageA(GetDlgItem(ReminderWindow, IDC_REMINDER_LIST), LB_GETCOUNT, 0, 0);
-    return lines < 0 || lines >= REMINDER_LINES_MAX ? 0 : REMINDER_LINES_MAX - static_cast<int>(lines);
+    return CreateDialogParamA(AppInstance, MAKEINTRESOURCEA(IDD_REMINDER), nullptr, ReminderProc, 0);
 }
 
 void ShowReminders(const DueReminder* due, int count, LocalMoment now)
@@ -118,6 +62,9 @@ void ShowReminders(const DueReminder* due, int count, LocalMoment now)
         return;  // nothing marked: the next look at the clock tries again
     HWND list = GetDlgItem(ReminderWindow, IDC_REMINDER_LIST);
     for (int i = 0; i < count; ++i) {
+        // What does not fit, or is not added, stays unmarked and comes later.
+        if (SendMessageA(list, LB_GETCOUNT, 0, 0) >= REMINDER_LINES_MAX)
+            break;
         char line[REMINDER_LINE_SIZE];
         FormatReminderLine(line, sizeof line, due[i], now);
         LRESULT added = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
@@ -128,16 +75,8 @@ void ShowReminders(const DueReminder* due, int count, LocalMoment now)
     if (isNew)
         ShowWindow(ReminderWindow, SW_SHOWNOACTIVATE);
     PlaySoundSlot(SOUND_TODAY_EVENT);
-    FlashMainWindow(ReminderWindow);
-}
-
-void CloseReminderWindow()
-{
-    if (ReminderWindow)
-        DestroyWindow(ReminderWindow);
-}
-
-bool TakeReminderMessage(MSG* message)
-{
-    return ReminderWindow && IsDialogMessageA(ReminderWindow, message);
+    // Once: the task bar button stays lit until the main window is used or
+    // the reminder is answered.
+    if (HWND main = MainWindow())
+        FlashWindow(main, TRUE);
 }

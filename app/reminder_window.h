@@ -9,16 +9,20 @@
 
 extern HWND ReminderWindow;  // null while no reminder is shown
 
-// How many more reminders the window can list.
-int ReminderRoom();
-
-// Lists the reminders (the window is made and shown, not activated, when it
-// is not there yet) and marks them shown; plays the TodayEvent sound and
-// flashes the main window's task bar button.
+// Lists the reminders, as many as the window holds (it is made and shown,
+// not activated, when it is not there yet), and marks them shown; plays the
+// TodayEvent sound and flashes the main window's task bar button.
 void ShowReminders(const DueReminder* due, int count, LocalMoment now);
 
 // The program ends: the window goes without an answer.
-void CloseReminderWindow();
+inline void CloseReminderWindow()
+{
+    if (ReminderWindow)
+        DestroyWindow(ReminderWindow);
+}
 
 // The reminder window is a dialog: its keys (Tab, Enter, Escape) are its own.
-bool TakeReminderMessage(MSG* message);
+inline bool TakeReminderMessage(MSG* message)
+{
+    return ReminderWindow && IsDialogMessageA(ReminderWindow, message);
+}

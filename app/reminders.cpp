@@ -1,7 +1,7 @@
 #include "app/reminders.h"
-#include "app/messages.h"
 #include "app/reminder_window.h"
 #include "app/tray_icon.h"
+#include "base/messages.h"
 #include "calendar/event_store.h"
 #include "calendar/reminder_schedule.h"
 #include "settings/settings.h"
@@ -47,31 +47,13 @@ static void SetReminderTimer(HWND window, LocalMoment now, LocalMoment tipChange
 
 void CheckReminders(HWND window)
 {
-    if (!window)
-        return;
     LocalMoment now;
-    if (!Events || !ReadLocalMoment(&now)) {
+    if (!ReadLocalMoment(&now)) {
         KillTimer(window, REMINDER_TIMER_ID);
         return;
     }
     ForgetPastMarks(&Reminders, now);
     DueReminder due[DUE_AT_ONCE_MAX];
-    int room = ReminderRoom();
-    int count = FindDueReminders(Events, Reminders, now, RemindBefore, due,
-                                 room < DUE_AT_ONCE_MAX ? room : DUE_AT_ONCE_MAX);
-    ShowReminders(due, count, now);
+    ShowReminders(due, FindDueReminders(Events, Reminders, now, RemindBefore, due, DUE_AT_ONCE_MAX), now);
     SetReminderTimer(window, now, UpdateTrayTip(now));
-}
-
-LRESULT OnPowerBroadcast(HWND window, WPARAM event)
-{
-    if (event == PBT_APMRESUMESUSPEND || event == PBT_APMRESUMECRITICAL || event == PBT_APMRESUMEAUTOMATIC)
-        CheckReminders(window);
-    return TRUE;
-}
-
-LRESULT OnTimeChange(HWND window)
-{
-    CheckReminders(window);
-    return 0;
 }

@@ -9,7 +9,11 @@
 // to date and sets the reminder timer; with nothing to wait for, no timer.
 void CheckReminders(HWND mainWindow);
 
-// The computer woke or the clock was set: what fell due meanwhile is shown
-// if it did within the last hour, the rest is left to the events list.
-LRESULT OnPowerBroadcast(HWND mainWindow, WPARAM event);
-LRESULT OnTimeChange(HWND mainWindow);
+// The computer woke (WM_POWERBROADCAST), or the clock was set
+// (WM_TIMECHANGE): the reminders are looked at again; what fell due
+// meanwhile shows if it did within the last hour, the rest is left to the
+// events list.
+inline bool IsResumeEvent(WPARAM event)
+{
+    return event == PBT_APMRESUMESUSPEND || event == PBT_APMRESUMECRITICAL || event == PBT_APMRESUMEAUTOMATIC;
+}

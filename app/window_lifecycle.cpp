@@ -4,13 +4,14 @@
 #include "app/app_globals.h"
 #include "app/commands.h"
 #include "app/last_save.h"
-#include "app/messages.h"
 #include "app/reminder_window.h"
 #include "app/reminders.h"
+#include "base/messages.h"
 #include "app/tray_icon.h"
 #include "app/window_proc.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
+#include "settings/setting_text.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
 #include "view/event_list.h"
@@ -20,11 +21,14 @@ HPEN BlackPen;
 
 static_assert(sizeof(LogFontA) == sizeof(LOGFONTA), "font descriptions are LOGFONTA");
 
+// Made from bounded copies: a stored size of millions of pixels would keep
+// every drawing of text busy for minutes. The table keeps what was stored.
 static void CreateWindowFonts()
 {
     for (int i = 0; i < FONT_SLOT_COUNT; ++i) {
+        LogFontA drawn = ClampedFont(FontTable[i]);
         LOGFONTA description;
-        std::memcpy(&description, &FontTable[i], sizeof description);
+        std::memcpy(&description, &drawn, sizeof description);
         CreatedFonts[i] = CreateFontIndirectA(&description);
     }
 }

@@ -5,8 +5,8 @@
 #include "app/ctl3d.h"
 #include "app/help.h"
 #include "app/message_loop.h"
-#include "app/messages.h"
 #include "app/reminders.h"
+#include "base/messages.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
 #include "app/window_lifecycle.h"
@@ -136,10 +136,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case MSG_SHOW_INSTANCE: return OnShowInstance(window);
     case MSG_UPDATE_TRAY: return OnUpdateTray(window);
     case MSG_CHECK_REMINDERS:
+    case WM_TIMECHANGE:
         CheckReminders(window);
         return 0;
-    case WM_POWERBROADCAST: return OnPowerBroadcast(window, wParam);
-    case WM_TIMECHANGE: return OnTimeChange(window);
+    case WM_POWERBROADCAST:
+        if (IsResumeEvent(wParam))
+            CheckReminders(window);
+        return TRUE;
     case WM_DROPFILES: return OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MSG_IMPORT_PENDING: return OnImportPending(window);

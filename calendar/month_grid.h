@@ -26,6 +26,3 @@ void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, 
 
 // The grid of DisplayedDate over the program's event list.
 void BuildMonthGrid();
-
-// True when a record's date lies strictly before Today.
-bool IsBeforeToday(const EventRecord* record);

@@ -1,5 +1,6 @@
 #include "calendar/reminder_schedule.h"
-#include <cstdio>
+#include <cstring>
+#include "base/format_text.h"
 #include "calendar/dates.h"
 #include "calendar/timed_events.h"
 
@@ -13,9 +14,10 @@ namespace {
 constexpr int FIRST_DAY_OFFSET = -1;
 constexpr int LAST_DAY_OFFSET = 2;
 constexpr int DAYS_LOOKED_AT = LAST_DAY_OFFSET - FIRST_DAY_OFFSET + 1;
+constexpr int64_t DAYS_BEFORE_2106 = 49673;  // 1 January 2106
 
 struct CivilDate {
-    int64_t day;  // DayNumber
+    int32_t day;  // DayNumber
     int32_t year;
     int32_t month;  // 1-12
     int32_t dayOfMonth;
@@ -28,11 +30,9 @@ struct Candidate {
     const EventRecord* record;
 };
 
-// Rounded down, also before 1970.
-int64_t DayOf(LocalMoment moment)
+int32_t DayOf(LocalMoment moment)
 {
-    int64_t day = moment / SECONDS_PER_DAY;
-    return day * SECONDS_PER_DAY > moment ? day - 1 : day;
+    return static_cast<int32_t>(moment / SECONDS_PER_DAY);
 }
 
 uint32_t HashText(const char* text)
@@ -50,13 +50,14 @@ bool SameOccurrence(const ReminderOccurrence& a, const ReminderOccurrence& b)
     return a.day == b.day && a.minuteOfDay == b.minuteOfDay && a.textHash == b.textHash;
 }
 
-const ReminderMark* FindMark(const ReminderBook& book, const ReminderOccurrence& occurrence)
+// The place of an occurrence's mark in the book; -1 when it has none.
+int FindMark(const ReminderBook& book, const ReminderOccurrence& occurrence)
 {
     for (int i = 0; i < book.count; ++i) {
         if (SameOccurrence(book.marks[i].occurrence, occurrence))
-            return &book.marks[i];
+            return i;
     }
-    return nullptr;
+    return -1;
 }
 
 // When an occurrence falls due: its own moment until it is shown, the
@@ -64,10 +65,11 @@ const ReminderMark* FindMark(const ReminderBook& book, const ReminderOccurrence&
 // every occurrence is as new.
 LocalMoment DueMoment(const ReminderBook* book, const ReminderOccurrence& occurrence, LocalMoment ownMoment)
 {
-    const ReminderMark* mark = book ? FindMark(*book, occurrence) : nullptr;
-    if (!mark)
+    int at = book ? FindMark(*book, occurrence) : -1;
+    if (at < 0)
         return ownMoment;
-    return mark->state == MARK_SNOOZED ? mark->againAt : NO_MOMENT;
+    const ReminderMark& mark = book->marks[at];
+    return mark.state == MARK_SNOOZED ? mark.againAt : NO_MOMENT;
 }
 
 bool HappensOn(const EventRecord* record, const CivilDate& date)
@@ -85,7 +87,7 @@ void ForEachOccurrence(EventList* events, const ReminderBook* book, LocalMoment 
     if (!events)
         return;
     CivilDate dates[DAYS_LOOKED_AT];
-    int64_t today = DayOf(now);
+    int32_t today = DayOf(now);
     for (int i = 0; i < DAYS_LOOKED_AT; ++i) {
         dates[i].day = today + FIRST_DAY_OFFSET + i;
         CivilFromDays(dates[i].day, &dates[i].year, &dates[i].month, &dates[i].dayOfMonth);
@@ -94,7 +96,7 @@ void ForEachOccurrence(EventList* events, const ReminderBook* book, LocalMoment 
     RewindEvents(events);
     while (EventRecord* record = NextEvent(events)) {
         EventTime time;
-        if (!record->text || !ParseEventTime(record->text, &time))
+        if (!ParseEventTime(record->text, &time))
             continue;
         uint32_t hash = HashText(record->text);
         for (const CivilDate& date : dates) {
@@ -102,8 +104,9 @@ void ForEachOccurrence(EventList* events, const ReminderBook* book, LocalMoment 
                 continue;
             Candidate candidate;
             candidate.occurrence = {date.day, time.minuteOfDay, hash};
-            candidate.eventAt = date.day * SECONDS_PER_DAY + LocalMoment(time.minuteOfDay) * 60;
-            candidate.dueAt = DueMoment(book, candidate.occurrence, candidate.eventAt - lead);
+            candidate.eventAt = LocalMoment(date.day) * SECONDS_PER_DAY + LocalMoment(time.minuteOfDay) * 60;
+            LocalMoment own = candidate.eventAt > lead ? candidate.eventAt - lead : 0;
+            candidate.dueAt = DueMoment(book, candidate.occurrence, own);
             candidate.record = record;
             visit(candidate, context);
         }
@@ -120,16 +123,14 @@ void InsertByEventMoment(DueReminder* due, int* count, int capacity, const Candi
             return;
     }
     int at = *count;
-    while (at > 0 && due[at - 1].eventAt > candidate.eventAt)
-        --at;
-    if (at >= capacity)
-        return;
-    int last = *count < capacity ? *count : capacity - 1;
-    for (int i = last; i > at; --i)
-        due[i] = due[i - 1];
-    due[at] = {candidate.occurrence, candidate.eventAt, candidate.record};
-    if (*count < capacity)
+    if (at < capacity)
         ++*count;
+    else if (due[--at].eventAt <= candidate.eventAt)
+        return;
+    // Later events move up one place, into the free one at the end.
+    for (; at > 0 && due[at - 1].eventAt > candidate.eventAt; --at)
+        due[at] = due[at - 1];
+    due[at] = {candidate.occurrence, candidate.eventAt, candidate.record};
 }
 
 struct DueSearch {
@@ -142,8 +143,7 @@ struct DueSearch {
 void VisitForDue(const Candidate& candidate, void* context)
 {
     DueSearch* search = static_cast<DueSearch*>(context);
-    LocalMoment late = search->now - candidate.dueAt;
-    if (candidate.dueAt != NO_MOMENT && late >= 0 && late <= LATE_LIMIT_SECONDS)
+    if (candidate.dueAt <= search->now && search->now - candidate.dueAt <= LATE_LIMIT_SECONDS)
         InsertByEventMoment(search->due, &search->count, search->capacity, candidate);
 }
 
@@ -161,6 +161,7 @@ void VisitForNextDue(const Candidate& candidate, void* context)
 
 struct EventSearch {
     LocalMoment now;
+    int32_t lastDay;  // tomorrow
     DueReminder* next;
     bool found;
 };
@@ -168,43 +169,46 @@ struct EventSearch {
 void VisitForNextEvent(const Candidate& candidate, void* context)
 {
     EventSearch* search = static_cast<EventSearch*>(context);
-    if (candidate.eventAt > search->now && (!search->found || candidate.eventAt < search->next->eventAt)) {
+    if (candidate.eventAt > search->now && candidate.occurrence.day <= search->lastDay &&
+        (!search->found || candidate.eventAt < search->next->eventAt)) {
         *search->next = {candidate.occurrence, candidate.eventAt, candidate.record};
         search->found = true;
     }
 }
 
-// With the book full, the mark of the earliest occurrence gives way.
+// With the book full, the mark shown longest ago gives way: marks are
+// kept in the order they were made.
 int FreeMarkSlot(ReminderBook* book)
 {
-    if (book->count < REMINDER_MARK_COUNT)
-        return book->count++;
-    int earliest = 0;
-    for (int i = 1; i < book->count; ++i) {
-        const ReminderOccurrence& a = book->marks[i].occurrence;
-        const ReminderOccurrence& b = book->marks[earliest].occurrence;
-        if (a.day < b.day || (a.day == b.day && a.minuteOfDay < b.minuteOfDay))
-            earliest = i;
+    if (book->count == REMINDER_MARK_COUNT) {
+        std::memmove(book->marks, book->marks + 1, sizeof book->marks - sizeof book->marks[0]);
+        --book->count;
     }
-    return earliest;
+    return book->count++;
 }
 
 }  // namespace
 
-LocalMoment MomentOfLocalTime(const std::tm& local)
+bool MomentOfLocalTime(const std::tm& local, LocalMoment* moment)
 {
-    int64_t day = DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-    return day * SECONDS_PER_DAY + LocalMoment(local.tm_hour) * 3600 + LocalMoment(local.tm_min) * 60 +
-           local.tm_sec;
+    // Room is left for the days before and after it that the reminders
+    // look at: from 2 January 1970 to the end of 2105.
+    static_assert((DAYS_BEFORE_2106 + LAST_DAY_OFFSET) * SECONDS_PER_DAY < NO_MOMENT, "moments of the last days");
+    if (local.tm_year < 70 || local.tm_year > 205)
+        return false;
+    int32_t day = static_cast<int32_t>(DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday));
+    if (day < -FIRST_DAY_OFFSET)
+        return false;
+    // The clock's fields are within their bounds (a leap second reads as 60).
+    *moment = LocalMoment(day) * SECONDS_PER_DAY + LocalMoment(local.tm_hour) * 3600 +
+              LocalMoment(local.tm_min) * 60 + LocalMoment(local.tm_sec);
+    return true;
 }
 
 bool ReadLocalMoment(LocalMoment* now)
 {
     std::tm local{};
-    if (!ReadLocalClock(&local))
-        return false;
-    *now = MomentOfLocalTime(local);
-    return true;
+    return ReadLocalClock(&local) && MomentOfLocalTime(local, now);
 }
 
 int32_t ClampRemindBefore(int32_t minutes)
@@ -235,84 +239,63 @@ LocalMoment NextReminderMoment(EventList* events, const ReminderBook& book, Loca
 bool FindNextTimedEvent(EventList* events, LocalMoment now, DueReminder* next)
 {
     // No book: the event counts whether announced or not.
-    EventSearch search = {now, next, false};
+    EventSearch search = {now, DayOf(now) + 1, next, false};
     ForEachOccurrence(events, nullptr, now, 0, VisitForNextEvent, &search);
     return search.found;
 }
 
+// The reminder's text with its day in front when that is not today; the
+// format (our own) takes the two as "%s%s".
+static void FormatWithDay(char* buffer, size_t size, const char* format, const DueReminder& reminder,
+                          LocalMoment now)
+{
+    int32_t days = reminder.occurrence.day - DayOf(now);
+    const char* day = days == 1 ? "Tomorrow: " : days == -1 ? "Yesterday: " : "";
+    const char* text = reminder.record && reminder.record->text ? reminder.record->text : "";
+    FormatBounded(buffer, size, format, day, text);
+}
+
 void FormatReminderLine(char* buffer, size_t size, const DueReminder& reminder, LocalMoment now)
 {
-    if (size == 0)
-        return;
-    int64_t days = reminder.occurrence.day - DayOf(now);
-    const char* text = reminder.record && reminder.record->text ? reminder.record->text : "";
-    char day[32] = "";
-    if (days == 1)
-        std::snprintf(day, sizeof day, "Tomorrow: ");
-    else if (days == -1)
-        std::snprintf(day, sizeof day, "Yesterday: ");
-    else if (days != 0)
-        std::snprintf(day, sizeof day, "%d days from today: ", static_cast<int>(days));
-    std::snprintf(buffer, size, "%s%s", day, text);
+    FormatWithDay(buffer, size, "%s%s", reminder, now);
 }
 
 void FormatTrayTip(char* buffer, size_t size, const DueReminder* next, LocalMoment now)
 {
-    if (size == 0)
-        return;
-    if (!next) {
-        std::snprintf(buffer, size, "Daymark");
-        return;
-    }
-    char line[EVENT_LINE_MAX + 16];
-    FormatReminderLine(line, sizeof line, *next, now);
-    std::snprintf(buffer, size, "Daymark - %s", line);
+    if (next)
+        FormatWithDay(buffer, size, "Daymark - %s%s", *next, now);
+    else
+        FormatBounded(buffer, size, "Daymark");
 }
 
 void MarkShown(ReminderBook* book, const ReminderOccurrence& occurrence)
 {
-    for (int i = 0; i < book->count; ++i) {
-        if (SameOccurrence(book->marks[i].occurrence, occurrence)) {
-            book->marks[i].state = MARK_SHOWN;
-            return;
-        }
+    int at = FindMark(*book, occurrence);
+    if (at < 0) {
+        at = FreeMarkSlot(book);
+        book->marks[at].occurrence = occurrence;
     }
-    ReminderMark& mark = book->marks[FreeMarkSlot(book)];
-    mark.occurrence = occurrence;
-    mark.state = MARK_SHOWN;
-    mark.againAt = 0;
+    book->marks[at].state = MARK_SHOWN;
+    book->marks[at].againAt = 0;
 }
 
-void FinishShownReminders(ReminderBook* book)
-{
-    for (int i = 0; i < book->count; ++i) {
-        if (book->marks[i].state == MARK_SHOWN)
-            book->marks[i].state = MARK_DONE;
-    }
-}
-
-void SnoozeShownReminders(ReminderBook* book, LocalMoment now)
+void AnswerShownReminders(ReminderBook* book, int32_t state, LocalMoment againAt)
 {
     for (int i = 0; i < book->count; ++i) {
         if (book->marks[i].state == MARK_SHOWN) {
-            book->marks[i].state = MARK_SNOOZED;
-            book->marks[i].againAt = now + SNOOZE_SECONDS;
+            book->marks[i].state = state;
+            book->marks[i].againAt = againAt;
         }
     }
 }
 
 void ForgetPastMarks(ReminderBook* book, LocalMoment now)
 {
-    int64_t firstDay = DayOf(now) + FIRST_DAY_OFFSET;
+    int32_t firstDay = DayOf(now) + FIRST_DAY_OFFSET;
     int kept = 0;
     for (int i = 0; i < book->count; ++i) {
         if (book->marks[i].occurrence.day >= firstDay)
             book->marks[kept++] = book->marks[i];
     }
     book->count = kept;
-}
-
-void ClearReminderBook(ReminderBook* book)
-{
-    book->count = 0;
 }

@@ -10,12 +10,15 @@
 #include "calendar/event_store.h"
 
 // Local time in seconds since 1 January 1970, from the clock's own local
-// fields: days of 86400 seconds, no time zone.
-using LocalMoment = int64_t;
-constexpr LocalMoment NO_MOMENT = INT64_MAX;
+// fields: days of 86400 seconds, no time zone. Unsigned 32 bits last until
+// 2106 and keep the arithmetic small on the 32-bit processor.
+using LocalMoment = uint32_t;
+constexpr LocalMoment NO_MOMENT = UINT32_MAX;
 constexpr LocalMoment SECONDS_PER_DAY = 86400;
 
-LocalMoment MomentOfLocalTime(const std::tm& local);
+// False for a time before 2 January 1970 or in 2106 and later, which the
+// moments with the days around them do not hold.
+bool MomentOfLocalTime(const std::tm& local, LocalMoment* moment);
 // The clock through its seam (ReadLocalClock); false when it cannot be read.
 bool ReadLocalMoment(LocalMoment* now);
 
@@ -28,7 +31,7 @@ constexpr LocalMoment LATE_LIMIT_SECONDS = 60 * 60;
 
 // One occurrence of a timed event.
 struct ReminderOccurrence {
-    int64_t day;          // DayNumber of its date
+    int32_t day;          // DayNumber of its date
     int32_t minuteOfDay;  // its time
     uint32_t textHash;    // of its whole text, so that two events at one time stay apart
 };
@@ -75,22 +78,33 @@ int FindDueReminders(EventList* events, const ReminderBook& book, LocalMoment no
 LocalMoment NextReminderMoment(EventList* events, const ReminderBook& book, LocalMoment now,
                                int32_t remindBefore);
 
-// The next timed event still to come after now, from today to the day
-// after tomorrow, whatever its reminder; false when there is none.
+// The next timed event still to come after now, today or tomorrow,
+// whatever its reminder; false when there is none.
 bool FindNextTimedEvent(EventList* events, LocalMoment now, DueReminder* next);
 
 // A reminder's line as the reminder window lists it: the event's text, with
-// the day in front when it is not today ("Tomorrow: 0:05 Night train").
+// the day in front when it is yesterday or tomorrow ("Tomorrow: 0:05 Night
+// train"); a reminder that is due is never further away.
 void FormatReminderLine(char* buffer, size_t size, const DueReminder& reminder, LocalMoment now);
 // The tray icon's tip: "Daymark", and the next timed event when there is one.
 void FormatTrayTip(char* buffer, size_t size, const DueReminder* next, LocalMoment now);
 
 // The bookkeeping of the reminder window.
 void MarkShown(ReminderBook* book, const ReminderOccurrence& occurrence);
-// OK: every shown reminder is done.
-void FinishShownReminders(ReminderBook* book);
-// "Remind me again": every shown reminder falls due again SNOOZE_SECONDS after now.
-void SnoozeShownReminders(ReminderBook* book, LocalMoment now);
+// The answer to the reminder window: every shown reminder becomes done
+// (OK) or snoozed until againAt ("Remind me again").
+void AnswerShownReminders(ReminderBook* book, int32_t state, LocalMoment againAt);
+inline void FinishShownReminders(ReminderBook* book)
+{
+    AnswerShownReminders(book, MARK_DONE, 0);
+}
+inline void SnoozeShownReminders(ReminderBook* book, LocalMoment now)
+{
+    AnswerShownReminders(book, MARK_SNOOZED, now + SNOOZE_SECONDS);
+}
 // Drops the marks of days that can no longer fall due.
 void ForgetPastMarks(ReminderBook* book, LocalMoment now);
-void ClearReminderBook(ReminderBook* book);
+inline void ClearReminderBook(ReminderBook* book)
+{
+    book->count = 0;
+}

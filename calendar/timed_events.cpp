@@ -15,26 +15,17 @@ char Meridiem(const char* text)
     return 0;
 }
 
-// The hour of a 12-hour time in the 24-hour day: 12 am is midnight, 12 pm noon.
-int DayHour(int hour, char meridiem)
-{
-    int hour24 = hour % 12;
-    return meridiem == 'p' ? hour24 + 12 : hour24;
-}
-
 }  // namespace
 
 bool ParseEventTime(const char* text, EventTime* time)
 {
-    if (!text || !IsDigit(text[0]))
+    if (!text)
         return false;
-    size_t n = 1;
-    int hour = text[0] - '0';
-    if (IsDigit(text[1])) {
-        hour = hour * 10 + (text[1] - '0');
-        n = 2;
-    }
-    if (text[n] != ':' || !IsDigit(text[n + 1]) || !IsDigit(text[n + 2]))
+    size_t n = 0;
+    int hour = 0;
+    while (n < 2 && IsDigit(text[n]))
+        hour = hour * 10 + (text[n++] - '0');
+    if (n == 0 || text[n] != ':' || !IsDigit(text[n + 1]) || !IsDigit(text[n + 2]))
         return false;
     int minute = (text[n + 1] - '0') * 10 + (text[n + 2] - '0');
     n += 3;
@@ -48,12 +39,12 @@ bool ParseEventTime(const char* text, EventTime* time)
     if (meridiem && (text[at + 2] == ' ' || text[at + 2] == '\0')) {
         if (hour < 1 || hour > 12)
             return false;
-        time->minuteOfDay = DayHour(hour, meridiem) * 60 + minute;
-        time->length = at + 2;
-        return true;
-    }
-    if (text[n] != ' ' || hour > 23)
+        // 12 am is midnight and 12 pm noon.
+        hour = hour % 12 + (meridiem == 'p' ? 12 : 0);
+        n = at + 2;
+    } else if (text[n] != ' ' || hour > 23) {
         return false;
+    }
     time->minuteOfDay = hour * 60 + minute;
     time->length = n;
     return true;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 #include "app/app_globals.h"
-#include "app/messages.h"
 #include "app/reminder_window.h"
 #include "app/tray_icon.h"
+#include "base/messages.h"
 #include "calendar/reminder_schedule.h"
 #include "resources/resource.h"
 #include "settings/settings.h"

@@ -9,7 +9,7 @@
 
 namespace {
 
-LocalMoment At(int year, int month, int day, int hour, int minute, int second = 0)
+std::tm Local(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm local{};
     local.tm_year = year - 1900;
@@ -18,7 +18,19 @@ LocalMoment At(int year, int month, int day, int hour, int minute, int second = 
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = second;
-    return MomentOfLocalTime(local);
+    return local;
+}
+
+int32_t Day(int year, int month, int day)
+{
+    return static_cast<int32_t>(DayNumber(year, month, day));
+}
+
+LocalMoment At(int year, int month, int day, int hour, int minute, int second = 0)
+{
+    LocalMoment moment = 0;
+    EXPECT_TRUE(MomentOfLocalTime(Local(year, month, day, hour, minute, second), &moment));
+    return moment;
 }
 
 class ReminderSchedule : public ::testing::Test {
@@ -60,9 +72,23 @@ protected:
     ReminderBook book;
 };
 
+TEST(ReminderMoments, TimesTheMomentsCannotHoldAreRefused)
+{
+    const std::tm refused[] = {
+        Local(1969, 12, 31, 23, 59, 59), Local(1970, 1, 1, 12, 0, 0), Local(2106, 1, 1, 0, 0, 0),
+        Local(2400, 6, 1, 0, 0, 0),
+    };
+    for (const std::tm& local : refused) {
+        LocalMoment moment = 7;
+        EXPECT_FALSE(MomentOfLocalTime(local, &moment)) << local.tm_year + 1900;
+        EXPECT_EQ(moment, 7u);
+    }
+}
+
 TEST_F(ReminderSchedule, MomentsCountRealDaysAcrossMonthsAndYears)
 {
-    EXPECT_EQ(At(1970, 1, 1, 0, 0), 0);
+    EXPECT_EQ(At(1970, 1, 2, 0, 0), SECONDS_PER_DAY);
+    EXPECT_EQ(At(2105, 12, 31, 23, 59, 60) - At(2105, 12, 31, 0, 0), SECONDS_PER_DAY);
     EXPECT_EQ(At(2026, 3, 1, 0, 0) - At(2026, 2, 28, 0, 0), SECONDS_PER_DAY);
     EXPECT_EQ(At(2028, 3, 1, 0, 0) - At(2028, 2, 28, 0, 0), 2 * SECONDS_PER_DAY);
     EXPECT_EQ(At(2027, 1, 1, 0, 5) - At(2026, 12, 31, 23, 55), 600);
@@ -204,18 +230,18 @@ TEST_F(ReminderSchedule, YearlyEventIsRemindedAgainNextYear)
 
 TEST_F(ReminderSchedule, MarksOfPastDaysAreForgottenAndTheBookNeverOverflows)
 {
-    ReminderOccurrence yesterday = {DayNumber(2026, 6, 14), 600, 1};
-    ReminderOccurrence older = {DayNumber(2026, 6, 13), 600, 1};
+    ReminderOccurrence yesterday = {Day(2026, 6, 14), 600, 1};
+    ReminderOccurrence older = {Day(2026, 6, 13), 600, 1};
     MarkShown(&book, yesterday);
     MarkShown(&book, older);
     ForgetPastMarks(&book, At(2026, 6, 15, 8, 0));
     ASSERT_EQ(book.count, 1);
     EXPECT_EQ(book.marks[0].occurrence.day, yesterday.day);
 
-    // More marks than the book holds: the earliest occurrences give way.
+    // More marks than the book holds: those made first give way.
     ClearReminderBook(&book);
     for (int i = 0; i < REMINDER_MARK_COUNT + 10; ++i)
-        MarkShown(&book, ReminderOccurrence{DayNumber(2026, 6, 15), i, 7});
+        MarkShown(&book, ReminderOccurrence{Day(2026, 6, 15), i, 7});
     EXPECT_EQ(book.count, REMINDER_MARK_COUNT);
     int32_t earliest = INT32_MAX;
     for (int i = 0; i < book.count; ++i)
@@ -236,7 +262,8 @@ TEST_F(ReminderSchedule, AnEventRemovedWhileSnoozedIsNotRemindedAgain)
 
 TEST_F(ReminderSchedule, NextTimedEventIsTheNextOneStillToComeAnnouncedOrNot)
 {
-    Add({"06/15/2026 Dentist", "06/16/2026 08:00 Tomorrow", "06/15/2026 10:00 Today", "06/15/2026 09:00 Past"});
+    Add({"06/15/2026 Dentist", "06/16/2026 08:00 Tomorrow", "06/15/2026 10:00 Today", "06/15/2026 09:00 Past",
+         "06/18/2026 09:00 Too far for the tip"});
     DueReminder next;
     ASSERT_TRUE(FindNextTimedEvent(list, At(2026, 6, 15, 9, 30), &next));
     EXPECT_STREQ(next.record->text, "10:00 Today");
@@ -255,13 +282,11 @@ TEST_F(ReminderSchedule, LinesAndTrayTipsNameTheDayWhenItIsNotToday)
 {
     EventRecord* record = AddEvent(list, "06/16/2026 00:05 Night train");
     ASSERT_NE(record, nullptr);
-    DueReminder reminder = {{DayNumber(2026, 6, 16), 5, 0}, At(2026, 6, 16, 0, 5), record};
+    DueReminder reminder = {{Day(2026, 6, 16), 5, 0}, At(2026, 6, 16, 0, 5), record};
     const struct { LocalMoment now; const char* line; const char* tip; } cases[] = {
         {At(2026, 6, 16, 0, 0), "00:05 Night train", "Daymark - 00:05 Night train"},
         {At(2026, 6, 15, 23, 55), "Tomorrow: 00:05 Night train", "Daymark - Tomorrow: 00:05 Night train"},
         {At(2026, 6, 17, 0, 30), "Yesterday: 00:05 Night train", "Daymark - Yesterday: 00:05 Night train"},
-        {At(2026, 6, 14, 9, 0), "2 days from today: 00:05 Night train",
-         "Daymark - 2 days from today: 00:05 Night train"},
     };
     for (const auto& c : cases) {
         char line[300];

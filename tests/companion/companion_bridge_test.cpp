@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <cstring>
 #include "app/app_globals.h"
-#include "app/messages.h"
 #include "app/reminder_window.h"
+#include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"
