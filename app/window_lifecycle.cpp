@@ -66,8 +66,9 @@ LRESULT OnCreate(HWND window)
     if (WindowPos.x != -1)
         SetWindowPos(window, nullptr, WindowPos.x, WindowPos.y, 0, 0, SWP_NOSIZE);
     SetTimer(window, TIMER_ID, CountdownActive ? COUNTDOWN_INTERVAL : WATCH_INTERVAL, nullptr);
-    // Once the window is shown; its own reminder timer is set then.
-    PostMessageA(window, MSG_CHECK_REMINDERS, 0, 0);
+    // The first look at the reminders comes once the window is shown and
+    // active, so that a reminder due at the start appears above it.
+    SetTimer(window, REMINDER_TIMER_ID, FIRST_REMINDER_DELAY, nullptr);
     if (IsWin32s)
         SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | WS_THICKFRAME);
     if (GeneralSettings.UseBitmap && !LoadBackgroundBitmap(window, BitmapPath))

@@ -135,7 +135,6 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case MSG_TRAY_CALLBACK: return OnTrayCallback(window, lParam);
     case MSG_SHOW_INSTANCE: return OnShowInstance(window);
     case MSG_UPDATE_TRAY: return OnUpdateTray(window);
-    case MSG_CHECK_REMINDERS:
     case WM_TIMECHANGE:
         CheckReminders(window);
         return 0;

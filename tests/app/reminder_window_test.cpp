@@ -40,6 +40,14 @@ void At(int hour, int minute, int second = 0)
 
 class ReminderWindowTest : public MainWindowTest {
 protected:
+    // Starts the program and lets its first look at the reminders come, as
+    // the timer brings it a second after the window appears.
+    void StartAndLook(const std::string& profileText, int showCommand = SW_SHOWNORMAL)
+    {
+        Start(profileText, showCommand);
+        TimerFires();
+    }
+
     // What the reminder timer does when it fires.
     void TimerFires()
     {
@@ -74,6 +82,18 @@ protected:
         ASSERT_NE(window, nullptr);
         SendMessageA(GetDlgItem(window, button), BM_CLICK, 0, 0);
         Pump();
+    }
+
+    // Whether first lies above second among the top-level windows.
+    static bool Above(HWND first, HWND second)
+    {
+        for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+            if (window == first)
+                return true;
+            if (window == second)
+                return false;
+        }
+        return false;
     }
 
     int SoundsOf(const char* file) const
@@ -115,6 +135,9 @@ TEST_F(ReminderWindowTest, AppearsAtTheTimeLessTheLeadWithTheEventsTextAndLeaves
     EXPECT_EQ(GetForegroundWindow(), Window());
     EXPECT_EQ(GetActiveWindow(), Window());
     EXPECT_TRUE(GetWindowLongA(reminder, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    // The main window brought to the front stays under it.
+    SetWindowPos(Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(Above(reminder, Window())) << "on top of the other windows";
     EXPECT_EQ(GetWindow(reminder, GW_OWNER), nullptr) << "it belongs to no window";
     EXPECT_EQ(SoundsOf("today.wav"), 1);
 
@@ -130,6 +153,8 @@ TEST_F(ReminderWindowTest, OkClosesItForGoodEvenWhenTheWindowIsMadeAnew)
 {
     At(9, 50);
     Start(PROFILE);
+    EXPECT_EQ(Shown(), nullptr) << "not before the window is up";
+    TimerFires();
     ASSERT_NE(Shown(), nullptr) << "due when the program starts";
     Press(IDOK);
     EXPECT_EQ(Shown(), nullptr);
@@ -145,6 +170,7 @@ TEST_F(ReminderWindowTest, OkClosesItForGoodEvenWhenTheWindowIsMadeAnew)
     Pump();
     ASSERT_NE(Window(), nullptr);
     ASSERT_NE(Window(), before);
+    TimerFires();
     EXPECT_EQ(Shown(), nullptr);
 
     // The afternoon's call is still to come.
@@ -157,7 +183,7 @@ TEST_F(ReminderWindowTest, OkClosesItForGoodEvenWhenTheWindowIsMadeAnew)
 TEST_F(ReminderWindowTest, RemindMeAgainBringsItBackFiveMinutesLater)
 {
     At(9, 50);
-    Start(PROFILE);
+    StartAndLook(PROFILE);
     ASSERT_NE(Shown(), nullptr);
     At(9, 50, 30);
     Press(IDC_REMIND_AGAIN);
@@ -186,7 +212,7 @@ TEST_F(ReminderWindowTest, SeveralDueEventsShareOneWindowAcrossMidnight)
         "Item2=12/22/2026 00:05 Night bus\r\n"
         "[General]\r\nUseTray=0\r\nRemindBefore=15\r\n";
     At(23, 40);
-    Start(profile);
+    StartAndLook(profile);
     HWND reminder = Shown();
     ASSERT_NE(reminder, nullptr);
     EXPECT_EQ(Lines(), std::vector<std::string>{"23:55 Last train"});
@@ -230,11 +256,12 @@ TEST_F(ReminderWindowTest, AfterSleepOrANewClockOnlyWhatFellDueWithinTheLastHour
 TEST_F(ReminderWindowTest, StaysWhileTheMainWindowIsMadeAnew)
 {
     At(9, 50);
-    Start(PROFILE);
+    StartAndLook(PROFILE);
     HWND reminder = Shown();
     ASSERT_NE(reminder, nullptr);
     PostMessageA(Window(), MSG_RECREATE_WINDOW, 0, 0);
     Pump();
+    TimerFires();
     EXPECT_EQ(Shown(), reminder);
     EXPECT_EQ(Lines(), std::vector<std::string>{"10:00 Dentist"});
     Press(IDOK);
@@ -268,7 +295,7 @@ TEST_F(ReminderWindowTest, TheLeadTimeComesFromTheSetting)
     };
     for (const auto& c : cases) {
         At(c.hour, c.minute);
-        Start(std::string(PROFILE) + "RemindBefore=" + c.lead + "\r\n");
+        StartAndLook(std::string(PROFILE) + "RemindBefore=" + c.lead + "\r\n");
         EXPECT_EQ(Shown() != nullptr, c.shown) << c.lead << " " << c.hour << ":" << c.minute;
         DestroyWindow(Window());
         Pump();
@@ -279,7 +306,7 @@ TEST_F(ReminderWindowTest, TheLeadTimeComesFromTheSetting)
 TEST_F(ReminderWindowTest, EnterInTheReminderAnswersItAndLeavesTheMainWindow)
 {
     At(9, 50);
-    Start(PROFILE);
+    StartAndLook(PROFILE);
     HWND reminder = Shown();
     ASSERT_NE(reminder, nullptr);
     PostMessageA(GetDlgItem(reminder, IDOK), WM_KEYDOWN, VK_RETURN, 0);
@@ -293,7 +320,7 @@ TEST_F(ReminderWindowTest, TheTrayTipNamesTheNextTimedEvent)
 {
     IsWindows95 = 1;
     At(9, 0);
-    Start("[Events]\r\nItem0=12/21/2026 10:00 Dentist\r\nItem1=12/22/2026 8:30 Train\r\n"
+    StartAndLook("[Events]\r\nItem0=12/21/2026 10:00 Dentist\r\nItem1=12/22/2026 8:30 Train\r\n"
           "[General]\r\nUseTray=1\r\n");
     EXPECT_STREQ(TrayIconData.szTip, "Daymark - 10:00 Dentist");
     EXPECT_EQ(TrayOperations.back(), static_cast<DWORD>(NIM_MODIFY));
