@@ -1,4 +1,4 @@
-target_sources(daymark_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/paint_geometry.cpp)
+target_sources(daymark_core PRIVATE ${CMAKE_CURRENT_LIST_DIR}/paint_geometry.cpp ${CMAKE_CURRENT_LIST_DIR}/day_text.cpp)
 if(DAYMARK_WIN32)
     target_sources(daymark_win PRIVATE
         ${CMAKE_CURRENT_LIST_DIR}/day_tile.cpp
