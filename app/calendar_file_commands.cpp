@@ -15,6 +15,7 @@
 #include "calendar/month_grid.h"
 #include "companion/companion_bridge.h"
 #include "settings/settings.h"
+#include "view/day_button_texts.h"
 #include "view/event_list.h"
 
 char PendingImportPath[MAX_PATH + 1];
@@ -75,6 +76,7 @@ bool AskForCalendarFile(HWND owner, bool save, char* path, size_t size)
 void ShowChangedEvents(HWND window)
 {
     BuildMonthGrid();
+    UpdateDayButtonTexts(window);
     RebuildEventList(window);
     InvalidateRect(window, nullptr, TRUE);
 }

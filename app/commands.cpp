@@ -2,6 +2,7 @@
 #include <cstdio>
 #include "app/app_globals.h"
 #include "app/calendar_file_commands.h"
+#include "app/grid_keys.h"
 #include "app/help.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
@@ -13,7 +14,7 @@
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "settings/settings.h"
+#include "view/day_button_texts.h"
 #include "view/event_list.h"
 #include "view/window_paint.h"
 
@@ -24,6 +25,7 @@ void RefreshToToday(HWND window, bool rebuildList)
     ComputeToday();
     BuildMonthGrid();
     ShowGridRows(window);
+    UpdateDayButtonTexts(window);
     if (rebuildList)
         RebuildEventList(window);
 }
@@ -137,6 +139,7 @@ static LRESULT ChangeMonth(HWND window, bool next)
     DisplayedDate = n;
     BuildMonthGrid();
     ShowGridRows(window);
+    UpdateDayButtonTexts(window);
     InvalidateCalendar(window);
     return 0;
 }
@@ -146,6 +149,8 @@ static LRESULT GoHome(HWND window)
     if (!RestoredBySystem)
         PlaySoundSlot(SOUND_MONTH_CHANGE);
     RestoredBySystem = 0;
+    // The grid is entered at today again.
+    FocusedDay = 0;
     RefreshToToday(window, false);
     InvalidateCalendar(window);
     return 0;
@@ -156,9 +161,11 @@ static LRESULT EditDay(HWND window, int k)
     if (DayCells[k] == 0)
         return 0;
     PlaySoundSlot(SOUND_DAY_CLICK);
-    RunEventEditor(window, k - MonthGrid.firstColumn);
+    FocusedDay = k - MonthGrid.firstColumn;
+    RunEventEditor(window, FocusedDay);
     SaveIfDirty(window);
     BuildMonthGrid();
+    UpdateDayButtonTexts(window);
     RebuildEventList(window);
     RedrawAllOfWindow(window);
     return 0;

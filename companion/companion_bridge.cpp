@@ -7,6 +7,8 @@
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "companion/companion_api.h"
+#include "settings/display_fonts.h"
+#include "settings/display_scale.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
 #include "view/event_list.h"
@@ -119,6 +121,10 @@ void RunOptionsDialog(HWND owner)
     EndCompanionCall(owner);
 
     std::memcpy(&GeneralSettings, general, sizeof general);
+    // The library makes the fonts it changed at their stored size; on a
+    // larger display they are made again at the display's size.
+    if (DisplayDpi() > STANDARD_DPI)
+        CreateDisplayFonts();
     HWND window = MainWindow();
     ApplyBitmapChange(window, bitmapWasOn);
     if (ChangeFlags[GS_USE_TRAY])
