@@ -60,7 +60,8 @@ protected:
             char line[512] = "";
             if (SendMessageA(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof line))
                 SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
-            text += std::string(line) + "\n";
+            // The line's code is the item's data; its text is what shows.
+            text += std::string(1, static_cast<char>(SendMessageA(list, LB_GETITEMDATA, i, 0))) + line + "\n";
         }
         return text;
     }
