@@ -1,11 +1,12 @@
 #include "app/calendar_file_commands.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "app/app_globals.h"
 #include "app/command_line.h"
-#include "app/messages.h"
-#include "app/proc_address.h"
+#include "base/messages.h"
+#include "base/proc_address.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/ics_code_page.h"
@@ -193,7 +194,7 @@ bool PutInPlace(const char* temporary, const char* path, const char* folder)
 void TellExportFailed(HWND window, const char* path)
 {
     char text[MESSAGE_SIZE];
-    std::snprintf(text, sizeof text,
+    FormatBounded(text, sizeof text,
                   "Daymark could not write the calendar file\n%s\n\n"
                   "The disk may be full, or the file or its folder may not be writable. "
                   "A file of that name that was there before is unchanged.",
@@ -227,7 +228,7 @@ bool ImportCalendarFile(HWND window, const char* path)
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        std::snprintf(text, sizeof text, "Daymark could not open the calendar file\n%s\n\nNothing was imported.",
+        FormatBounded(text, sizeof text, "Daymark could not open the calendar file\n%s\n\nNothing was imported.",
                       path);
         ShowStop(window, text);
         return false;
@@ -293,10 +294,10 @@ bool ExportCalendarFile(HWND window, const char* path)
         return false;
     }
     char text[MESSAGE_SIZE];
-    int length = std::snprintf(text, sizeof text, "Exported %d %s to %s.", static_cast<int>(summary.written),
+    int length = FormatBounded(text, sizeof text, "Exported %d %s to %s.", static_cast<int>(summary.written),
                                summary.written == 1 ? "event" : "events", FileNameOf(path));
     if (summary.skipped > 0 && length > 0 && static_cast<size_t>(length) < sizeof text)
-        std::snprintf(text + length, sizeof text - length, " Left out %d whose date does not exist on a calendar.",
+        FormatBounded(text + length, sizeof text - length, " Left out %d whose date does not exist on a calendar.",
                       static_cast<int>(summary.skipped));
     MessageBoxA(window, text, APP_CAPTION, MB_ICONINFORMATION | MB_OK);
     return true;
@@ -376,7 +377,7 @@ LRESULT OnImportPending(HWND window)
     // A companion dialog borrows the event list; nothing may change it meanwhile.
     if (CompanionCallActive) {
         char text[MESSAGE_SIZE];
-        std::snprintf(text, sizeof text,
+        FormatBounded(text, sizeof text,
                       "Daymark cannot import\n%s\nwhile one of its dialogs is open. Close the dialog and open "
                       "the file again.",
                       path);

@@ -1,4 +1,5 @@
 #include "app/commands.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include "app/app_globals.h"
 #include "app/calendar_file_commands.h"
@@ -6,7 +7,7 @@
 #include "app/help.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
-#include "app/sounds.h"
+#include "view/sounds.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
 #include "calendar/dates.h"
@@ -55,7 +56,7 @@ void SaveIfDirty(HWND owner)
         return;
     // Room for the text around the longest path the profile path holds.
     char text[sizeof SAVE_FAILED_FORMAT + PROFILE_PATH_SIZE];
-    std::snprintf(text, sizeof text, SAVE_FAILED_FORMAT, ProfilePath);
+    FormatBounded(text, sizeof text, SAVE_FAILED_FORMAT, ProfilePath);
     MessageBoxA(owner, text, "Daymark", MB_ICONHAND | MB_OK);
 }
 

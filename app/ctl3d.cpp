@@ -1,6 +1,6 @@
 #include "app/ctl3d.h"
 #include "app/app_globals.h"
-#include "app/proc_address.h"
+#include "base/proc_address.h"
 
 static FARPROC Ctl3dFunction(const char* name)
 {

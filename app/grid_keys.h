@@ -5,8 +5,6 @@
 #pragma once
 #include <windows.h>
 
-constexpr UINT MSG_GRID_KEY = 1129;  // a key of the grid, taken by the loop from a focused day button
-
 // The day of the displayed month the focus stood on last in the grid; 0 for
 // none, after which the grid is entered at today or the first.
 extern int FocusedDay;
@@ -17,5 +15,5 @@ bool IsDayButton(HWND window, HWND control);
 bool IsGridKey(WPARAM key);
 // Tab into the grid: the focus goes to its entry day.
 void FocusGrid(HWND window);
-// MSG_GRID_KEY: moves the focus, changing the month where it must.
+// MSG_GRID_KEY (base/messages.h): moves the focus, changing the month where it must.
 LRESULT OnGridKey(HWND window, WPARAM key);

@@ -1,5 +1,5 @@
 #include "app/help.h"
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include "resources/resource.h"
 
 // Help contexts of "What's this?"; all day buttons share the first one's.

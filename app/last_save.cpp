@@ -1,4 +1,5 @@
 #include "app/last_save.h"
+#include "base/format_text.h"
 #include <commdlg.h>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,7 @@ static INT_PTR CALLBACK LastSaveProc(HWND dialog, UINT message, WPARAM wParam, L
 {
     if (message == WM_INITDIALOG) {
         char text[PROFILE_PATH_SIZE + 200];
-        std::snprintf(text, sizeof text,
+        FormatBounded(text, sizeof text,
                       "Daymark could not save its events and settings to the profile file\n%s\n\n"
                       "Daymark is closing. Try again (for example after making room on the disk), "
                       "save them into another file, or quit without saving the changes.",
@@ -44,7 +45,7 @@ static bool SaveInChosenFile()
         return false;
     char profile[PROFILE_PATH_SIZE];
     std::memcpy(profile, ProfilePath, sizeof profile);
-    std::snprintf(ProfilePath, sizeof ProfilePath, "%s", chosen);
+    FormatBounded(ProfilePath, sizeof ProfilePath, "%s", chosen);
     bool saved = SaveSettings();
     std::memcpy(ProfilePath, profile, sizeof profile);
     return saved;

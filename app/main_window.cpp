@@ -1,6 +1,6 @@
 #include "app/main_window.h"
 #include "app/app_globals.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "app/title_bar.h"
 #include "calendar/month_grid.h"
 #include "resources/resource.h"

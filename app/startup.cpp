@@ -1,4 +1,6 @@
 #include "app/startup.h"
+#include "base/format_text.h"
+#include "app/stop_box.h"
 #include <cstdio>
 #include <cstring>
 #include "app/app_globals.h"
@@ -7,8 +9,9 @@
 #include "app/ctl3d.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
-#include "app/program_folder.h"
-#include "app/messages.h"
+#include "app/single_instance.h"
+#include "base/program_folder.h"
+#include "base/messages.h"
 #include "app/window_proc.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
@@ -24,12 +27,6 @@ static const char PATH_TOO_LONG_TEXT[] = "The profile path on the command line i
 static const char MISSING_FOLDER_FORMAT[] =
     "The folder of the profile %s does not exist. Daymark will start with no events and cannot save them.";
 
-void ShowStopBox(HWND owner, const char* text, bool beep)
-{
-    if (beep)
-        MessageBeep(MB_ICONHAND);
-    MessageBoxA(owner, text, APP_CAPTION, MB_ICONHAND | MB_OK);
-}
 
 void RegisterMainWindowClass(HINSTANCE instance)
 {
@@ -69,7 +66,7 @@ static bool SystemLibraryPath(const char* name, char* path, size_t size)
     UINT length = GetSystemDirectoryA(path, static_cast<UINT>(size));
     if (length == 0 || length >= size)
         return false;
-    return std::snprintf(path + length, size - length, "\\%s", name) < int(size - length);
+    return FormatBounded(path + length, size - length, "\\%s", name) >= 0;
 }
 
 // On Windows NT the shell is kept only when it has the tray call.
@@ -180,19 +177,13 @@ void WarnIfProfileFolderMissing()
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return;
     char text[sizeof MISSING_FOLDER_FORMAT + PROFILE_PATH_SIZE];
-    std::snprintf(text, sizeof text, MISSING_FOLDER_FORMAT, folder);
+    FormatBounded(text, sizeof text, MISSING_FOLDER_FORMAT, folder);
     ShowStopBox(nullptr, text, false);
 }
 
-int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
+// Everything the copy that runs does, from the class to the end of the loop.
+static int RunFirstCopy(HINSTANCE instance, const char* commandLine, int showCommand)
 {
-    AppInstance = instance;
-    if (HWND running = FindWindowA(MAIN_CLASS_NAME, nullptr)) {
-        if (HandCalendarFileToRunningCopy(running, commandLine))
-            return 0;
-        PostMessageA(running, MSG_SHOW_INSTANCE, 0, 0);
-        return 0;
-    }
     RegisterMainWindowClass(instance);
     if (!ReadCommandLine(instance, commandLine))
         return 0;
@@ -232,5 +223,23 @@ int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
         Events = nullptr;
     }
     ReleaseOptionalLibraries();
+    return result;
+}
+
+int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
+{
+    AppInstance = instance;
+    // A later copy reads nothing else of its command line than a calendar
+    // file to hand over.
+    InstanceClaim claim = ClaimSingleInstance(RUNNING_COPY_WAIT);
+    if (!claim.first) {
+        if (claim.runningWindow && !HandCalendarFileToRunningCopy(claim.runningWindow, commandLine))
+            ShowRunningCopy(claim.runningWindow);
+        return 0;
+    }
+    // The mutex is held until the window has saved and gone, so that a copy
+    // started meanwhile waits and then reads the saved profile.
+    int result = RunFirstCopy(instance, commandLine, showCommand);
+    ReleaseSingleInstance();
     return result;
 }

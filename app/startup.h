@@ -24,5 +24,3 @@ bool SetDefaultProfilePath(HINSTANCE instance);
 
 void RegisterMainWindowClass(HINSTANCE instance);
 
-// Shows a stop-sign box captioned "Daymark", optionally after a beep.
-void ShowStopBox(HWND owner, const char* text, bool beep);

@@ -1,6 +1,6 @@
 #include "app/title_bar.h"
 #include "app/app_globals.h"
-#include "app/sounds.h"
+#include "view/sounds.h"
 #include "settings/settings.h"
 
 int Dragging;

@@ -1,10 +1,10 @@
 #include "app/tray_icon.h"
 #include <cstring>
 #include "app/app_globals.h"
-#include "app/proc_address.h"
+#include "base/proc_address.h"
 #include "app/commands.h"
 #include "app/help.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
 #include "settings/settings.h"

@@ -4,7 +4,7 @@
 #include "app/app_globals.h"
 #include "app/commands.h"
 #include "app/last_save.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "app/tray_icon.h"
 #include "app/window_proc.h"
 #include "calendar/dates.h"

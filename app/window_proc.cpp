@@ -6,7 +6,7 @@
 #include "app/grid_keys.h"
 #include "app/help.h"
 #include "app/message_loop.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
 #include "app/window_lifecycle.h"

@@ -1,53 +1,58 @@
 #include "calendar/event_store.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include "calendar/dates.h"
-#include "calendar/month_grid.h"
 
 EventList* Events = nullptr;
 
-// Reads the number at a column as atoi would and tells where it ended.
-static int32_t ScanNumberAt(const char* line, size_t column, size_t* end)
+// Reads the number at a column as atoi would, within `width` characters,
+// and tells where it ended.
+static int32_t ScanNumberAt(const char* line, size_t column, size_t width, size_t* stop)
 {
     size_t length = std::strlen(line);
     if (column >= length) {
-        *end = length;
+        *stop = length;
         return 0;
     }
     const char* p = line + column;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+    const char* end = width < length - column ? p + width : line + length;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
         ++p;
     bool negative = false;
-    if (*p == '-' || *p == '+')
+    if (p < end && (*p == '-' || *p == '+'))
         negative = (*p++ == '-');
     // Saturate rather than overflow on an absurdly long digit run.
     int64_t value = 0;
-    while (*p >= '0' && *p <= '9') {
+    while (p < end && *p >= '0' && *p <= '9') {
         if (value < INT32_MAX)
             value = value * 10 + (*p - '0');
         ++p;
     }
     if (value > INT32_MAX)
         value = INT32_MAX;
-    *end = static_cast<size_t>(p - line);
+    *stop = static_cast<size_t>(p - line);
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-int32_t ReadNumberAt(const char* line, size_t column)
+int32_t ReadNumberAt(const char* line, size_t column, size_t width)
 {
-    size_t end;
-    return ScanNumberAt(line, column, &end);
+    size_t stop;
+    return ScanNumberAt(line, column, width, &stop);
 }
 
 bool ParseEventLine(EventRecord* record, const char* line)
 {
     record->next = nullptr;
     record->prev = nullptr;
-    record->month = ReadNumberAt(line, 0) - 1;
-    record->day = ReadNumberAt(line, 3);
+    // The month and the day end with their columns: digits that run on into
+    // the next field belong to that field, so that whatever is read here
+    // formats back to a line that reads the same. The year is read whole.
+    record->month = ReadNumberAt(line, 0, 2) - 1;
+    record->day = ReadNumberAt(line, 3, 2);
     size_t yearEnd;
-    record->year = ScanNumberAt(line, 6, &yearEnd);
+    record->year = ScanNumberAt(line, 6, EVENT_LINE_MAX, &yearEnd);
 
     // The text follows the blank after a four-digit year. A year written
     // longer by hand keeps its text after its own blank, so that saving the
@@ -161,6 +166,13 @@ void DestroyEventList(EventList* list)
     std::free(list);
 }
 
+bool IsBeforeToday(const EventRecord* record)
+{
+    int64_t recordNumber = (int64_t(record->year) - 1900) * 10000 + int64_t(record->month) * 100 + record->day;
+    int64_t todayNumber = int64_t(Today.year) * 10000 + int64_t(Today.month) * 100 + Today.day;
+    return recordNumber < todayNumber;
+}
+
 void PurgePastEvents(EventList* list)
 {
     RewindEvents(list);
@@ -174,8 +186,8 @@ void PurgePastEvents(EventList* list)
 
 bool FormatEventLine(char* buffer, size_t size, const EventRecord* record)
 {
-    int written = std::snprintf(buffer, size, "%02d/%02d/%04d %s", static_cast<int>(record->month + 1),
+    int written = FormatBounded(buffer, size, "%02d/%02d/%04d %s", static_cast<int>(record->month + 1),
                                 static_cast<int>(record->day), static_cast<int>(record->year),
                                 record->text ? record->text : "");
-    return written >= 0 && static_cast<size_t>(written) < size;
+    return written >= 0;
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "app/app_state.h"
+#include "base/app_state.h"
 
 struct EventRecord {
     int32_t month;      // 0 = January ... 11 = December
@@ -45,8 +45,9 @@ constexpr int EVENT_TEXT_MAX = EVENT_LINE_MAX - EVENT_TEXT_COLUMN;
 
 extern EventList* Events;
 
-// Reads the number at a fixed column as atoi would, never past the line's end.
-int32_t ReadNumberAt(const char* line, size_t column);
+// Reads the number in the width characters from a fixed column as atoi
+// would, never past the line's end.
+int32_t ReadNumberAt(const char* line, size_t column, size_t width);
 
 // Fills month, day, year and a newly allocated text; false if out of memory.
 bool ParseEventLine(EventRecord* record, const char* line);
@@ -66,6 +67,9 @@ inline void RemoveEvent(EventList* list, EventRecord* record)
 {
     list->collection.operations->Remove(&list->collection, record);
 }
+
+// True when a record's date lies strictly before Today.
+bool IsBeforeToday(const EventRecord* record);
 
 // Drops one-off events before Today; sets AppState.dirty when it drops any.
 void PurgePastEvents(EventList* list);

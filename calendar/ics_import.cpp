@@ -1,4 +1,5 @@
 #include "calendar/ics_import.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
 
@@ -53,7 +54,7 @@ void Append(char* out, size_t size, const char* text)
 {
     size_t used = std::strlen(out);
     if (used + 1 < size)
-        std::snprintf(out + used, size - used, "%s", text);
+        FormatBounded(out + used, size - used, "%s", text);
 }
 
 }  // namespace
@@ -73,24 +74,24 @@ void FormatImportMessage(char* out, size_t size, const char* fileName, const Ics
     out[0] = '\0';
     char part[200];
     if (!summary.sawCalendar) {
-        std::snprintf(out, size, "%s is not a calendar file (iCalendar). Nothing was imported.", fileName);
+        FormatBounded(out, size, "%s is not a calendar file (iCalendar). Nothing was imported.", fileName);
         return;
     }
-    std::snprintf(part, sizeof part, "Imported %d %s from ", static_cast<int>(summary.imported),
+    FormatBounded(part, sizeof part, "Imported %d %s from ", static_cast<int>(summary.imported),
                   summary.imported == 1 ? "event" : "events");
     Append(out, size, part);
     Append(out, size, fileName);
     Append(out, size, ".");
     int32_t skipped = SkippedCount(summary);
     if (skipped > 0) {
-        std::snprintf(part, sizeof part, " Skipped %d:", static_cast<int>(skipped));
+        FormatBounded(part, sizeof part, " Skipped %d:", static_cast<int>(skipped));
         Append(out, size, part);
         bool first = true;
         for (const Reason& reason : REASONS) {
             int32_t count = summary.*reason.count;
             if (count == 0)
                 continue;
-            std::snprintf(part, sizeof part, "%s %d %s", first ? "" : ",", static_cast<int>(count),
+            FormatBounded(part, sizeof part, "%s %d %s", first ? "" : ",", static_cast<int>(count),
                           count == 1 ? reason.one : reason.many);
             Append(out, size, part);
             first = false;

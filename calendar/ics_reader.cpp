@@ -1,4 +1,5 @@
 #include "calendar/ics_reader.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -290,7 +291,7 @@ static bool ParseRule(IcsReader* reader, const char* text, Rule* rule)
     rule->interval = 1;
     rule->weekStart = 1;
     char copy[RULE_SIZE];
-    std::snprintf(copy, sizeof copy, "%s", text);
+    FormatBounded(copy, sizeof copy, "%s", text);
     bool seen[8] = {};
     bool haveFrequency = false;
     char* part = copy;
@@ -560,9 +561,9 @@ static bool EventText(IcsReader* reader, char* text, size_t size)
     while (*source == ' ')
         ++source;
     size_t n = 0;
-    if (event.startHasTime)
-        n = static_cast<size_t>(std::snprintf(text, size, "%02d:%02d ", static_cast<int>(event.start.hour),
-                                              static_cast<int>(event.start.minute)));
+    if (event.startHasTime && FormatBounded(text, size, "%02d:%02d ", static_cast<int>(event.start.hour),
+                                            static_cast<int>(event.start.minute)) >= 0)
+        n = std::strlen(text);
     Utf8ToAnsi(source, text + n, size - n, *reader->options.codePage);
     size_t length = std::strlen(text);
     while (length > 0 && text[length - 1] == ' ')
@@ -681,7 +682,7 @@ static void TakeDateList(IcsReader* reader, const IcsContentLine& line, bool exc
     if (!exclusion)
         event.hasExtraDates = true;
     char copy[ICS_LINE_SIZE + 1];
-    std::snprintf(copy, sizeof copy, "%s", line.value);
+    FormatBounded(copy, sizeof copy, "%s", line.value);
     bool readable = ForEachItem(copy, [&](char* item) {
         IcsDateTime t;
         bool hasTime, utc;
@@ -724,7 +725,7 @@ static void TakeEventProperty(IcsReader* reader, const IcsContentLine& line, boo
         if (overlong || std::strlen(line.value) >= sizeof event.rule)
             event.ruleOverlong = true;
         else
-            std::snprintf(event.rule, sizeof event.rule, "%s", line.value);
+            FormatBounded(event.rule, sizeof event.rule, "%s", line.value);
     } else if (SameName(line.name, "RDATE") || SameName(line.name, "EXDATE")) {
         if (overlong)
             event.badDates = true;
@@ -737,7 +738,7 @@ static void TakeLine(void* context, const char* text, bool overlong)
 {
     IcsReader* reader = static_cast<IcsReader*>(context);
     char line[ICS_LINE_SIZE + 1];
-    std::snprintf(line, sizeof line, "%s", text);
+    FormatBounded(line, sizeof line, "%s", text);
     IcsContentLine content;
     if (!SplitContentLine(line, &content))
         return;

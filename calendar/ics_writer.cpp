@@ -1,4 +1,5 @@
 #include "calendar/ics_writer.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
 
@@ -46,11 +47,11 @@ void MakeEventUid(const EventRecord* record, char* out, size_t size)
         }
     };
     char date[32];
-    std::snprintf(date, sizeof date, "%04d%02d%02d ", static_cast<int>(record->year),
+    FormatBounded(date, sizeof date, "%04d%02d%02d ", static_cast<int>(record->year),
                   static_cast<int>(record->month + 1), static_cast<int>(record->day));
     mix(date);
     mix(record->text ? record->text : "");
-    std::snprintf(out, size, "%.8s-%08x%08x@daymark", date, static_cast<unsigned>(hash >> 32),
+    FormatBounded(out, size, "%.8s-%08x%08x@daymark", date, static_cast<unsigned>(hash >> 32),
                   static_cast<unsigned>(hash & 0xFFFFFFFFu));
 }
 
@@ -68,10 +69,10 @@ static bool WriteEvent(const EventRecord* record, const CalendarDate& today, con
     int32_t year = record->year != 0 ? record->year : NextOccurrenceYear(record, today);
     if (!WriteLine("BEGIN:VEVENT", output, context))
         return false;
-    std::snprintf(line, sizeof line, "UID:%s", uid);
+    FormatBounded(line, sizeof line, "UID:%s", uid);
     if (!WriteLine(line, output, context) || !WriteLine(stamp, output, context))
         return false;
-    std::snprintf(line, sizeof line, "DTSTART;VALUE=DATE:%04d%02d%02d", static_cast<int>(year),
+    FormatBounded(line, sizeof line, "DTSTART;VALUE=DATE:%04d%02d%02d", static_cast<int>(year),
                   static_cast<int>(record->month + 1), static_cast<int>(record->day));
     if (!WriteLine(line, output, context))
         return false;
@@ -89,11 +90,11 @@ bool WriteIcs(EventList* list, const CalendarDate& today, const IcsDateTime& sta
     summary->written = 0;
     summary->skipped = 0;
     char stampLine[64];
-    std::snprintf(stampLine, sizeof stampLine, "DTSTAMP:%04d%02d%02dT%02d%02d%02dZ", static_cast<int>(stamp.year),
+    FormatBounded(stampLine, sizeof stampLine, "DTSTAMP:%04d%02d%02dT%02d%02d%02dZ", static_cast<int>(stamp.year),
                   static_cast<int>(stamp.month), static_cast<int>(stamp.day), static_cast<int>(stamp.hour),
                   static_cast<int>(stamp.minute), static_cast<int>(stamp.second));
     char product[96];
-    std::snprintf(product, sizeof product, "PRODID:%s", ICS_PRODUCT_ID);
+    FormatBounded(product, sizeof product, "PRODID:%s", ICS_PRODUCT_ID);
     if (!WriteLine("BEGIN:VCALENDAR", output, context) || !WriteLine("VERSION:2.0", output, context) ||
         !WriteLine(product, output, context) || !WriteLine("CALSCALE:GREGORIAN", output, context))
         return false;

@@ -63,10 +63,3 @@ void BuildMonthGrid()
 {
     ComputeMonthGrid(DisplayedDate, Today, Events, &MonthGrid, DayCells);
 }
-
-bool IsBeforeToday(const EventRecord* record)
-{
-    int64_t recordNumber = (int64_t(record->year) - 1900) * 10000 + int64_t(record->month) * 100 + record->day;
-    int64_t todayNumber = int64_t(Today.year) * 10000 + int64_t(Today.month) * 100 + Today.day;
-    return recordNumber < todayNumber;
-}

@@ -31,6 +31,3 @@ void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t 
 
 // The grid of DisplayedDate over the program's event list.
 void BuildMonthGrid();
-
-// True when a record's date lies strictly before Today.
-bool IsBeforeToday(const EventRecord* record);

@@ -4,7 +4,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "calendar/event_store.h"
 #include "settings/settings.h"
 

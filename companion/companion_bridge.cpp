@@ -1,9 +1,9 @@
 #include "companion/companion_bridge.h"
 #include <cstring>
-#include "app/app_globals.h"
-#include "app/proc_address.h"
-#include "app/program_folder.h"
-#include "app/messages.h"
+#include "base/program.h"
+#include "base/proc_address.h"
+#include "base/program_folder.h"
+#include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "companion/companion_api.h"

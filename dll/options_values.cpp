@@ -1,5 +1,6 @@
 #include "dll/options_values.h"
 #include <cstring>
+#include "settings/setting_text.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ void TerminateFace(LOGFONTA* font)
 
 bool ReplaceFont(const LOGFONTA& description, const OptionsTables& tables, int slot)
 {
-    HFONT created = CreateFontIndirectA(&description);
+    LOGFONTA drawn = DrawableFont(description);
+    HFONT created = CreateFontIndirectA(&drawn);
     if (!created)
         return false;
     if (tables.fonts[slot])
@@ -30,6 +32,17 @@ bool ReplaceFont(const LOGFONTA& description, const OptionsTables& tables, int s
 }
 
 }  // namespace
+
+LOGFONTA DrawableFont(const LOGFONTA& description)
+{
+    static_assert(sizeof(LogFontA) == sizeof(LOGFONTA), "font descriptions are LOGFONTA");
+    LogFontA stored;
+    memcpy(&stored, &description, sizeof stored);
+    LogFontA bounded = ClampedFont(stored);
+    LOGFONTA drawn;
+    memcpy(&drawn, &bounded, sizeof drawn);
+    return drawn;
+}
 
 void ReadOptionsTables(const OptionsTables& tables, OptionsValues* values)
 {

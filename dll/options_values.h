@@ -41,6 +41,11 @@ void ComputeChangeFlags(const OptionsValues& before, const OptionsValues& after,
 
 bool SameFont(const LOGFONTA& a, const LOGFONTA& b);
 
+// The copy of a description that a font is made from: sizes, angles and
+// weight within what a person could mean. The description itself is stored
+// as it was given.
+LOGFONTA DrawableFont(const LOGFONTA& description);
+
 // Writes after into the tables with the change flags against before. A font
 // whose description changed gets a new created font and the old one is
 // deleted; if the new one cannot be made, that font keeps its old description.

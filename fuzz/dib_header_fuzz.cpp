@@ -5,16 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#include "fuzz/fuzz_check.h"
 #include "view/dib_header.h"
 #include "view/tile_copies.h"
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 // A plain decoder that writes every pixel the stream names into a buffer of
 // exactly width x height; the walk must have refused anything that escapes it.

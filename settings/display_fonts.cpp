@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <cstring>
 #include "settings/display_scale.h"
+#include "settings/setting_text.h"
 #include "settings/settings.h"
 
 static_assert(sizeof(LogFontA) == sizeof(LOGFONTA), "font descriptions are LOGFONTA");
@@ -30,7 +31,9 @@ void CreateDisplayFonts()
     DeleteDisplayFonts();
     const int dpi = DisplayDpi();
     for (int i = 0; i < FONT_SLOT_COUNT; ++i) {
-        const LogFontA shown = FontForDisplay(FontTable[i], dpi);
+        // Bounded after scaling: what reaches the platform stays within
+        // the sizes text can be drawn in.
+        const LogFontA shown = ClampedFont(FontForDisplay(FontTable[i], dpi));
         LOGFONTA description;
         std::memcpy(&description, &shown, sizeof description);
         CreatedFonts[i] = CreateFontIndirectA(&description);

@@ -4,15 +4,18 @@ int32_t ScaleForDisplay(int32_t pixels, int32_t dpi)
 {
     if (dpi <= STANDARD_DPI)
         return pixels;
-    // Rounded half away from zero, as the platform's MulDiv does.
-    const int64_t product = int64_t(pixels) * dpi;
-    const int64_t half = STANDARD_DPI / 2;
-    const int64_t scaled = product >= 0 ? (product + half) / STANDARD_DPI : -((-product + half) / STANDARD_DPI);
-    if (scaled > INT32_MAX)
-        return INT32_MAX;
-    if (scaled < -INT32_MAX)
-        return -INT32_MAX;
-    return static_cast<int32_t>(scaled);
+    // Rounded half away from zero, as the platform's MulDiv does, in 32
+    // bits: whole multiples of 96 first, then the rest.
+    const bool negative = pixels < 0;
+    const int32_t size = negative ? (pixels == INT32_MIN ? INT32_MAX : -pixels) : pixels;
+    const int32_t wholes = size / STANDARD_DPI;
+    const int32_t rest = size % STANDARD_DPI;
+    int32_t scaled;
+    if (dpi > INT32_MAX / STANDARD_DPI || wholes > (INT32_MAX - dpi) / dpi)
+        scaled = INT32_MAX;
+    else
+        scaled = wholes * dpi + (rest * dpi + STANDARD_DPI / 2) / STANDARD_DPI;
+    return negative ? -scaled : scaled;
 }
 
 LogFontA FontForDisplay(const LogFontA& stored, int32_t dpi)

@@ -1,4 +1,5 @@
 #include "settings/profile_events.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstdlib>
 #include "settings/profile_keys.h"
@@ -28,7 +29,7 @@ bool WriteEventLines(void* context, const char* newline, ProfileText* out)
     int n = 0;
     RewindEvents(source->list);
     while (EventRecord* record = NextEvent(source->list)) {
-        int keyLength = std::snprintf(key, sizeof key, "Item%d=", n++);
+        int keyLength = FormatBounded(key, sizeof key, "Item%d=", n++);
         // The store refuses texts that do not fit, so only dates far out of
         // range can be cut here; the cut line is still written so that the
         // numbering keeps no gap.
@@ -106,7 +107,7 @@ static bool PutEventsKeyByKey(ProfileDocument* document, int oldSection, EventLi
         const ProfileEntry entry = document->sections[oldSection].entries[i];
         if (entry.kind != ENTRY_KEY || ItemKeyNumber(entry.text + entry.nameOffset, entry.nameLength) >= 0)
             continue;
-        std::snprintf(name, sizeof name, "%.*s", static_cast<int>(entry.nameLength), entry.text + entry.nameOffset);
+        FormatBounded(name, sizeof name, "%.*s", static_cast<int>(entry.nameLength), entry.text + entry.nameOffset);
         // Of keys with one name only the first was ever read.
         if (FindKey(document, oldSection, name) != static_cast<int>(i))
             continue;
@@ -119,7 +120,7 @@ static bool PutEventsKeyByKey(ProfileDocument* document, int oldSection, EventLi
     int n = 0;
     RewindEvents(source->list);
     while (EventRecord* record = NextEvent(source->list)) {
-        std::snprintf(name, sizeof name, "Item%d", n++);
+        FormatBounded(name, sizeof name, "Item%d", n++);
         if (!FormatEventLine(line, sizeof line, record))
             source->allWhole = false;
         ok &= WriteProfileString(document, EVENTS_SECTION, name, line);

@@ -1,4 +1,5 @@
 #include "settings/profile_file.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,7 +115,7 @@ bool ReplaceWithRenames(const char* path, const char* temporary, const char* bac
 void ShowRestoredBox(const char* path, const char* from, bool fromBackup)
 {
     char text[3 * SIDE_PATH_SIZE + 200];
-    std::snprintf(text, sizeof text,
+    FormatBounded(text, sizeof text,
                   "The profile file\n%s\nwas missing. Daymark has put back %s\n%s\n"
                   "and starts with the events and settings it holds.",
                   path, fromBackup ? "the backup of the last save:" : "the copy its last save had written:",
@@ -126,7 +127,7 @@ void ShowRestoredBox(const char* path, const char* from, bool fromBackup)
 
 bool ProfileSidePath(const char* path, const char* suffix, char* buffer, size_t size)
 {
-    int written = std::snprintf(buffer, size, "%s%s", path, suffix);
+    int written = FormatBounded(buffer, size, "%s%s", path, suffix);
     return written > 0 && static_cast<size_t>(written) < size && static_cast<size_t>(written) < MAX_PATH;
 }
 

@@ -3,7 +3,8 @@
 #include <windows.h>
 #include <cstddef>
 #include <cstdio>
-#include "app/app_globals.h"
+#include "base/program.h"
+#include "base/format_text.h"
 #include "settings/profile_events.h"
 #include "settings/profile_file.h"
 #include "settings/profile_tables.h"
@@ -28,7 +29,7 @@ static void ShowUnreadableBox(DWORD error)
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, reason,
                    sizeof reason, nullptr);
     char text[PROFILE_PATH_SIZE + sizeof reason + 200];
-    std::snprintf(text, sizeof text,
+    FormatBounded(text, sizeof text,
                   "Daymark could not read its profile file\n%s\n%s\n"
                   "It starts without the events and settings in it and will not write over the file, "
                   "so that nothing in it is lost.",

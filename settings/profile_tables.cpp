@@ -1,4 +1,5 @@
 #include "settings/profile_tables.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
 #include "settings/profile_keys.h"
@@ -14,7 +15,7 @@ void ReadValue(ProfileDocument* document, const char* section, const char* key, 
 
 void CustomColorKey(char* buffer, size_t size, int index)
 {
-    std::snprintf(buffer, size, "Color%d", index);
+    FormatBounded(buffer, size, "Color%d", index);
 }
 
 void ReadGeneral(ProfileDocument* document)
@@ -82,14 +83,14 @@ bool PutGeneral(ProfileDocument* document)
 {
     bool ok = true;
     char value[VALUE_BUFFER_SIZE];
-    std::snprintf(value, sizeof value, "%d %d", static_cast<int>(WindowPos.x), static_cast<int>(WindowPos.y));
+    FormatBounded(value, sizeof value, "%d %d", static_cast<int>(WindowPos.x), static_cast<int>(WindowPos.y));
     ok &= WriteProfileString(document, GENERAL_SECTION, "Position", value);
     // The table may have been filled by the options dialog without a terminator.
-    std::snprintf(value, sizeof value, "%.*s", static_cast<int>(sizeof BitmapPath - 1), BitmapPath);
+    FormatBounded(value, sizeof value, "%.*s", static_cast<int>(sizeof BitmapPath - 1), BitmapPath);
     ok &= RespellBitmapKey(document);
     ok &= WriteProfileString(document, GENERAL_SECTION, "Bitmap", value);
     for (const GeneralKey& entry : GENERAL_KEYS) {
-        std::snprintf(value, sizeof value, "%d", static_cast<int>(GeneralSettings.*entry.field));
+        FormatBounded(value, sizeof value, "%d", static_cast<int>(GeneralSettings.*entry.field));
         ok &= WriteProfileString(document, GENERAL_SECTION, entry.key, value);
     }
     return ok;
@@ -102,11 +103,11 @@ bool PutColors(ProfileDocument* document)
     char value[VALUE_BUFFER_SIZE];
     for (int n = 0; n < CUSTOM_COLOR_COUNT; ++n) {
         CustomColorKey(key, sizeof key, n);
-        std::snprintf(value, sizeof value, "%06x", static_cast<unsigned>(CustomColors[n]));
+        FormatBounded(value, sizeof value, "%06x", static_cast<unsigned>(CustomColors[n]));
         ok &= WriteProfileString(document, CUSTOM_COLORS_SECTION, key, value);
     }
     for (int n = 0; n < COLOR_SLOT_COUNT; ++n) {
-        std::snprintf(value, sizeof value, "%06x", static_cast<unsigned>(ColorTable[n]));
+        FormatBounded(value, sizeof value, "%06x", static_cast<unsigned>(ColorTable[n]));
         ok &= WriteProfileString(document, COLORS_SECTION, COLOR_KEYS[n].key, value);
     }
     return ok;
@@ -121,7 +122,7 @@ bool PutFontsAndSounds(ProfileDocument* document)
         ok &= WriteProfileString(document, FONTS_SECTION, FONT_KEYS[n].key, value);
     }
     for (int n = 0; n < SOUND_SLOT_COUNT; ++n) {
-        std::snprintf(value, sizeof value, "%.*s", static_cast<int>(PATH_FIELD_SIZE - 1), SoundTable[n]);
+        FormatBounded(value, sizeof value, "%.*s", static_cast<int>(PATH_FIELD_SIZE - 1), SoundTable[n]);
         ok &= WriteProfileString(document, SOUNDS_SECTION, SOUND_KEYS[n].key, value);
     }
     return ok;

@@ -1,4 +1,5 @@
 #include "settings/setting_text.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
 
@@ -135,7 +136,7 @@ void FormatFont(char* buffer, size_t size, const LogFontA* description)
     if (!buffer || size == 0)
         return;
     // The face name may come unterminated from the options dialog.
-    std::snprintf(buffer, size, "%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%.*s,",
+    FormatBounded(buffer, size, "%ld,%ld,%ld,%ld,%ld,%d,%d,%d,%d,%d,%d,%d,%d,%.*s,",
                   static_cast<long>(description->lfHeight), static_cast<long>(description->lfWidth),
                   static_cast<long>(description->lfEscapement),
                   static_cast<long>(description->lfOrientation), static_cast<long>(description->lfWeight),
@@ -143,4 +144,29 @@ void FormatFont(char* buffer, size_t size, const LogFontA* description)
                   description->lfCharSet, description->lfOutPrecision, description->lfClipPrecision,
                   description->lfQuality, description->lfPitchAndFamily,
                   static_cast<int>(sizeof description->lfFaceName), description->lfFaceName);
+}
+
+static int32_t ClampRange(int32_t value, int32_t low, int32_t high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// 0 is the default size; any other size keeps its sign.
+static int32_t ClampSize(int32_t value)
+{
+    if (value == 0)
+        return 0;
+    return value > 0 ? ClampRange(value, 1, FONT_SIZE_MAX) : ClampRange(value, -FONT_SIZE_MAX, -1);
+}
+
+LogFontA ClampedFont(const LogFontA& stored)
+{
+    LogFontA drawn = stored;
+    drawn.lfHeight = ClampSize(stored.lfHeight);
+    drawn.lfWidth = ClampSize(stored.lfWidth);
+    drawn.lfEscapement = ClampRange(stored.lfEscapement, -FONT_ANGLE_MAX, FONT_ANGLE_MAX);
+    drawn.lfOrientation = ClampRange(stored.lfOrientation, -FONT_ANGLE_MAX, FONT_ANGLE_MAX);
+    drawn.lfWeight = ClampRange(stored.lfWeight, 0, FONT_WEIGHT_MAX);
+    drawn.lfFaceName[sizeof drawn.lfFaceName - 1] = '\0';
+    return drawn;
 }

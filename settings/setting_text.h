@@ -25,3 +25,17 @@ bool ParseFont(const char* text, LogFontA* description);
 
 // Writes a description as its profile text, cut to the buffer's size.
 void FormatFont(char* buffer, size_t size, const LogFontA* description);
+
+// Bounds of a font that a person could mean: sizes in pixels, angles in
+// tenths of a degree, weights as the platform counts them.
+constexpr int32_t FONT_SIZE_MAX = 500;
+constexpr int32_t FONT_ANGLE_MAX = 3600;
+constexpr int32_t FONT_WEIGHT_MAX = 1000;
+
+// The copy of a stored description that a font is made from: height and
+// width within 1..FONT_SIZE_MAX either side of 0 (0 keeps the default),
+// escapement and orientation within +-FONT_ANGLE_MAX, the weight within
+// 0..FONT_WEIGHT_MAX and the face name terminated. The stored text stays as
+// the user left it; only what reaches the platform is bounded, since a
+// huge size can keep text drawing busy for minutes.
+LogFontA ClampedFont(const LogFontA& stored);

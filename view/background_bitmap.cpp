@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include "app/app_globals.h"
+#include "base/program.h"
 #include "settings/settings.h"
 #include "view/dib_header.h"
 #include "view/tile_copies.h"

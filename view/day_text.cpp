@@ -1,5 +1,6 @@
 #include "view/day_text.h"
-#include <cstdio>
+#include <cstring>
+#include "base/format_text.h"
 #include "calendar/date_names.h"
 
 namespace {
@@ -15,17 +16,12 @@ int FormatDayText(const CalendarDate& date, bool isToday, int events, char* text
 {
     if (size == 0)
         return 0;
-    int length = std::snprintf(text, size, "%s, %d %s %d%s", NameOf(WEEKDAY_NAMES, 7, date.weekday),
+    char count[24] = "";  // ", 2147483647 events"
+    if (events > 0)
+        FormatBounded(count, sizeof count, ", %d %s", events, events == 1 ? "event" : "events");
+    int length = FormatBounded(text, size, "%s, %d %s %d%s%s", NameOf(WEEKDAY_NAMES, 7, date.weekday),
                                static_cast<int>(date.day), NameOf(MONTH_NAMES, 12, date.month),
-                               static_cast<int>(date.year + 1900), isToday ? ", today" : "");
-    if (length >= 0 && static_cast<size_t>(length) < size && events > 0) {
-        int more = std::snprintf(text + length, size - length, ", %d %s", events, events == 1 ? "event" : "events");
-        if (more > 0)
-            length += more;
-    }
-    if (length < 0) {
-        text[0] = '\0';
-        return 0;
-    }
-    return static_cast<size_t>(length) < size ? length : static_cast<int>(size - 1);
+                               static_cast<int>(date.year + 1900), isToday ? ", today" : "", count);
+    // A cut text is still whole up to the buffer's end.
+    return length >= 0 ? length : static_cast<int>(std::strlen(text));
 }

@@ -1,4 +1,5 @@
 #include "view/day_tile.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include "calendar/month_grid.h"
 #include "resources/resource.h"
@@ -67,7 +68,7 @@ COLORREF NumberColour(int32_t cell)
 void DrawDayNumber(HDC dc, const RECT& tile, int32_t cell, int pressed)
 {
     char number[8];
-    int length = std::snprintf(number, sizeof number, "%d", static_cast<int>(cell & CELL_DAY_MASK));
+    int length = FormatBounded(number, sizeof number, "%d", static_cast<int>(cell & CELL_DAY_MASK));
     if (length <= 0)
         return;
     SetBkMode(dc, TRANSPARENT);

@@ -1,4 +1,5 @@
 #include "view/event_lines.h"
+#include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
 #include "settings/settings.h"
@@ -13,7 +14,7 @@ constexpr size_t FIRST_LINE_BREAK = 1;
 
 void CopyLine(char (&target)[LIST_LINE_SIZE], const char* source)
 {
-    std::snprintf(target, sizeof target, "%s", source);
+    FormatBounded(target, sizeof target, "%s", source);
 }
 
 int ShownWidth(const LineSink& sink, const char* line, size_t length)
@@ -57,7 +58,7 @@ void AddHeading(const LineSink& sink, int dayIndex, const EventRecord& record)
     else if (dayIndex == 1)
         CopyLine(line, "1Tomorrow -");
     else
-        std::snprintf(line, sizeof line, "2%d days from today (%d/%d) -", dayIndex,
+        FormatBounded(line, sizeof line, "2%d days from today (%d/%d) -", dayIndex,
                       static_cast<int>(record.month + 1), static_cast<int>(record.day));
     sink.add(line, sink.context);
 }
@@ -77,7 +78,7 @@ void AddWrappedLine(const LineSink& sink, const char* firstLine)
         sink.add(line, sink.context);
         if (cut == 0)
             return;
-        std::snprintf(line, sizeof line, "%c     %s", source[0], source + cut + 1);
+        FormatBounded(line, sizeof line, "%c     %s", source[0], source + cut + 1);
         firstBreak = CONTINUATION_BREAK;
     }
 }
@@ -106,7 +107,7 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
                 headingAdded = true;
             }
             char line[LIST_LINE_SIZE];
-            std::snprintf(line, sizeof line, "%c%c %s", LINE_EVENT, bullet,
+            FormatBounded(line, sizeof line, "%c%c %s", LINE_EVENT, bullet,
                           record->text ? record->text : "");
             added = 1;
             AddWrappedLine(sink, line);

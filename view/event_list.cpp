@@ -1,6 +1,6 @@
 #include "view/event_list.h"
-#include "app/app_globals.h"
-#include "app/sounds.h"
+#include "base/program.h"
+#include "view/sounds.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 

@@ -1,6 +1,8 @@
 #include "view/window_paint.h"
+#include "base/format_text.h"
 #include <cstdio>
-#include "app/app_globals.h"
+#include <cstring>
+#include "base/program.h"
 #include "calendar/dates.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
@@ -179,12 +181,10 @@ void DrawMonthTitle(HDC dc, int centreX, const RECT& grid, int clientWidth)
     const int month = DisplayedDate.month;
     const char* name = (month >= 0 && month < 12) ? MONTH_NAMES[month] : "";
     char title[64];
-    int length = std::snprintf(title, sizeof title, "%s, %d", name,
+    int length = FormatBounded(title, sizeof title, "%s, %d", name,
                                static_cast<int>(DisplayedDate.year + 1900));
     if (length < 0)
-        return;
-    if (length >= static_cast<int>(sizeof title))
-        length = sizeof title - 1;
+        length = static_cast<int>(std::strlen(title));
 
     SIZE extent = {};
     GetTextExtentPointA(dc, title, length, &extent);

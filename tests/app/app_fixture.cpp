@@ -5,7 +5,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
-#include "app/sounds.h"
+#include "view/sounds.h"
 #include "app/startup.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"

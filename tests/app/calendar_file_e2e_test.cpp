@@ -56,7 +56,7 @@ bool WaitForMainWindow(DWORD milliseconds)
     return false;
 }
 
-std::string DismissBox(DWORD milliseconds)
+std::string DismissDaymarkBox(DWORD milliseconds)
 {
     for (DWORD waited = 0; waited < milliseconds; waited += 100) {
         HWND box = FindWindowA("#32770", "Daymark");
@@ -91,7 +91,7 @@ TEST_F(CalendarFileCommandLine, ImportsIntoTheDefaultProfile)
 {
     HANDLE daymark = StartProgram(program, calendar + " 3");
     ASSERT_NE(daymark, nullptr);
-    EXPECT_EQ(DismissBox(20000), MESSAGE);
+    EXPECT_EQ(DismissDaymarkBox(20000), MESSAGE);
     EXPECT_EQ(WaitForExit(daymark, 30000), 0);
     ExpectEventsSaved();
 }
@@ -104,7 +104,7 @@ TEST_F(CalendarFileCommandLine, HandsTheFileToTheRunningCopy)
     HANDLE second = StartProgram(program, calendar);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(WaitForExit(second, 20000), 0);
-    EXPECT_EQ(DismissBox(20000), MESSAGE);
+    EXPECT_EQ(DismissDaymarkBox(20000), MESSAGE);
     EXPECT_EQ(CountMainWindows(), 1);
     // The running copy saved at once.
     ExpectEventsSaved();

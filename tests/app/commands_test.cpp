@@ -2,7 +2,7 @@
 #include <cstring>
 #include "app/app_globals.h"
 #include "app/commands.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/month_grid.h"
 #include "resources/resource.h"

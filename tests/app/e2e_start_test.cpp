@@ -67,10 +67,21 @@ TEST(StartUp, AProfileInAMissingFolderIsToldAtOnce)
     EXPECT_EQ(DismissDaymarkBox(20000), "The folder of the profile " + missing +
                                             " does not exist. Daymark will start with no events and cannot save "
                                             "them.");
-    // It goes on: the window comes, and the save at its end fails as foretold.
+    // It goes on: the window comes, and the save at its end fails as
+    // foretold; the user is asked and quits without saving.
     ASSERT_TRUE(WaitForMainWindow(20000));
     PostMessageA(FindWindowA("Daymark", nullptr), WM_COMMAND, 143, 0);  // Exit
-    EXPECT_TRUE(Contains(DismissDaymarkBox(20000), "could not save"));
+    std::string asked;
+    for (int i = 0; i < 200 && asked.empty(); ++i, Sleep(100)) {
+        HWND box = FindWindowA("#32770", "Daymark");
+        if (box && GetDlgItem(box, 304)) {  // "Quit without saving"
+            char text[600] = "";
+            GetDlgItemTextA(box, 301, text, sizeof text);
+            asked = text;
+            PostMessageA(box, WM_COMMAND, 304, 0);
+        }
+    }
+    EXPECT_TRUE(Contains(asked, "could not save")) << asked;
     EXPECT_EQ(WaitForExit(daymark, 20000), 0);
 }
 

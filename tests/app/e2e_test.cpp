@@ -8,32 +8,6 @@ namespace {
 
 const std::string Program() { return WinePath(DAYMARK_EXE); }
 
-BOOL CALLBACK CountIfMainWindow(HWND window, LPARAM counter)
-{
-    char name[32] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpiA(name, "Daymark") == 0)
-        ++*reinterpret_cast<int*>(counter);
-    return TRUE;
-}
-
-int CountMainWindows()
-{
-    int count = 0;
-    EnumWindows(CountIfMainWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
-bool WaitForMainWindow(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        if (FindWindowA("Daymark", nullptr))
-            return true;
-        Sleep(100);
-    }
-    return false;
-}
-
 TEST(EndToEnd, RunsForItsTimeOutAndLeavesAFullProfile)
 {
     TempFolder folder;
@@ -95,22 +69,6 @@ TEST(EndToEnd, ASecondCopyEndsAtOnceAndLeavesOneWindow)
     EXPECT_EQ(WaitForExit(first, 30000), 0);
 }
 
-// Dismisses the box captioned "Daymark" and hands back its text.
-std::string DismissBox(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        HWND box = FindWindowA("#32770", "Daymark");
-        if (box && IsWindowVisible(box)) {
-            char text[512] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
-        }
-        Sleep(100);
-    }
-    return "";
-}
-
 TEST(EndToEnd, BadCommandLinesAreRefusedWithTheUsage)
 {
     const std::string usage = "Error in command line. Usage is:\n\tdaymark [inifile] [timeout]";
@@ -123,7 +81,7 @@ TEST(EndToEnd, BadCommandLinesAreRefusedWithTheUsage)
     for (const auto& c : cases) {
         HANDLE daymark = StartProgram(Program(), c.arguments);
         ASSERT_NE(daymark, nullptr);
-        EXPECT_EQ(DismissBox(20000), c.message);
+        EXPECT_EQ(DismissDaymarkBox(20000), c.message);
         EXPECT_EQ(WaitForExit(daymark, 20000), 0);
         EXPECT_EQ(CountMainWindows(), 0);
     }

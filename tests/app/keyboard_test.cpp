@@ -7,6 +7,7 @@
 #include "app/app_globals.h"
 #include "app/grid_keys.h"
 #include "app/message_loop.h"
+#include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/month_grid.h"
 #include "resources/resource.h"

@@ -39,6 +39,22 @@ int WaitForExit(HANDLE process, DWORD milliseconds)
     return static_cast<int>(code);
 }
 
+static BOOL CALLBACK CountIfMainWindow(HWND window, LPARAM counter)
+{
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpiA(name, "Daymark") == 0)
+        ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
+int CountMainWindows()
+{
+    int count = 0;
+    EnumWindows(CountIfMainWindow, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 bool WaitForMainWindow(DWORD milliseconds)
 {
     for (DWORD waited = 0; waited < milliseconds; waited += 100) {

@@ -12,6 +12,8 @@ HANDLE StartProgram(const std::string& program, const std::string& arguments, co
 // Waits for it to end; its exit code, or -1 when it did not end in time.
 int WaitForExit(HANDLE process, DWORD milliseconds);
 
+// Windows of the main window's class "Daymark", as another program sees them.
+int CountMainWindows();
 // Waits for a window of the program's class; false when none came in time.
 bool WaitForMainWindow(DWORD milliseconds);
 // Presses OK on the next box captioned "Daymark" and hands back its text,

@@ -3,7 +3,7 @@
 #include "app/app_globals.h"
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
 #include "calendar/dates.h"

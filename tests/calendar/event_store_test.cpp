@@ -139,11 +139,47 @@ TEST_F(EventStore, FormatsTheProfileLine)
 
 TEST_F(EventStore, NumbersAreReadLikeAtoiWithinTheLine)
 {
-    EXPECT_EQ(ReadNumberAt("  -7x", 0), -7);
-    EXPECT_EQ(ReadNumberAt("ab+12", 2), 12);
-    EXPECT_EQ(ReadNumberAt("abc", 3), 0);
-    EXPECT_EQ(ReadNumberAt("abc", 30), 0);
-    EXPECT_EQ(ReadNumberAt("99999999999999999999", 0), INT32_MAX);
+    EXPECT_EQ(ReadNumberAt("  -7x", 0, 8), -7);
+    EXPECT_EQ(ReadNumberAt("ab+12", 2, 8), 12);
+    EXPECT_EQ(ReadNumberAt("abc", 3, 8), 0);
+    EXPECT_EQ(ReadNumberAt("abc", 30, 8), 0);
+    EXPECT_EQ(ReadNumberAt("99999999999999999999", 0, 32), INT32_MAX);
+    EXPECT_EQ(ReadNumberAt("-99999999999999999999", 0, 32), -INT32_MAX);
+    // Within its field only.
+    EXPECT_EQ(ReadNumberAt("12345", 1, 3), 234);
+    EXPECT_EQ(ReadNumberAt("  -7", 0, 3), 0);
+}
+
+// Each number is read within its own columns, so a line whose numbers run
+// on into the next field still saves back as the same event, and its text
+// does not change from one save to the next.
+TEST_F(EventStore, AMalformedLineSavesBackAsTheSameEvent)
+{
+    const struct { const char* line; int32_t month, day, year; const char* text; } cases[] = {
+        {"31/215/2/25/0", 30, 21, 0, "/0"},
+        {"12345678901 text", 11, 45, 78901, "text"},  // a year is read whole, its text after it
+        {"-1/+5/-001 signs", -2, 5, -1, "signs"},
+        {"99999999999 over", 98, 99, 99999, "over"},
+        {" 5/ 6/  96 blanks", 4, 6, 96, "blanks"},
+        {"1/5/96", 0, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EventRecord* record = AddEvent(list, c.line);
+        ASSERT_NE(record, nullptr) << c.line;
+        EXPECT_EQ(record->month, c.month) << c.line;
+        EXPECT_EQ(record->day, c.day) << c.line;
+        EXPECT_EQ(record->year, c.year) << c.line;
+        EXPECT_STREQ(record->text, c.text) << c.line;
+
+        char line[256];
+        ASSERT_TRUE(FormatEventLine(line, sizeof line, record)) << c.line;
+        EventRecord* again = AddEvent(list, line);
+        ASSERT_NE(again, nullptr) << line;
+        EXPECT_EQ(again->month, record->month) << line;
+        EXPECT_EQ(again->day, record->day) << line;
+        EXPECT_EQ(again->year, record->year) << line;
+        EXPECT_STREQ(again->text, record->text) << line;
+    }
 }
 
 TEST_F(EventStore, PurgeDropsOnlyPastOneOffEvents)

@@ -3,7 +3,7 @@
 #include <cstring>
 #include "app/app_globals.h"
 #include "app/message_loop.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"

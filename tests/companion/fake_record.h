@@ -5,7 +5,7 @@
 #pragma once
 #include <windows.h>
 #include <cstdint>
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "calendar/event_store.h"
 #include "companion/companion_api.h"
 

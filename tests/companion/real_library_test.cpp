@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 #include "app/app_globals.h"
-#include "app/messages.h"
+#include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"

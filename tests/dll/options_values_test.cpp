@@ -92,6 +92,31 @@ TEST_F(OptionsValuesTest, ChangedFontGetsANewCreatedFontAndTheOldIsDeleted)
         EXPECT_EQ(tables.flags[i], 0) << i;
 }
 
+// A size no one could mean must not reach the platform, where it can keep
+// text drawing busy for minutes; the description is kept as it came.
+TEST_F(OptionsValuesTest, ChangedFontIsMadeWithinBoundsAndKeptAsGiven)
+{
+    OptionsValues after = before;
+    LOGFONTA& chosen = after.fonts[FT_EVENTS];
+    chosen.lfHeight = -100000;
+    chosen.lfWidth = INT32_MAX;
+    chosen.lfEscapement = 99999;
+    chosen.lfOrientation = -99999;
+    chosen.lfWeight = 5000;
+
+    WriteOptionsTables(before, after, view);
+
+    EXPECT_TRUE(SameFont(tables.fonts[FT_EVENTS], chosen));
+    LOGFONTA made = {};
+    ASSERT_EQ(GetObjectA(tables.created[FT_EVENTS], sizeof made, &made), (int)sizeof made);
+    EXPECT_EQ(made.lfHeight, -500);
+    EXPECT_EQ(made.lfWidth, 500);
+    EXPECT_EQ(made.lfEscapement, 3600);
+    EXPECT_EQ(made.lfOrientation, -3600);
+    EXPECT_EQ(made.lfWeight, 1000);
+    EXPECT_STREQ(made.lfFaceName, chosen.lfFaceName);
+}
+
 TEST_F(OptionsValuesTest, FieldsWithoutTerminatorAreReadWithinTheirSize)
 {
     memset(tables.sounds[SOUND_CLOSE], 's', PATH_FIELD_SIZE);

@@ -72,9 +72,9 @@ TEST(Release, RunsFromItsFolderAndFindsItsFilesAndHelp)
     EXPECT_NE(shown.text.find("Getting started"), std::string::npos) << shown.text;
     CloseHelpViewer();
 
-    // Close plays its sound and, with no tray here, ends the program, which
-    // saves its profile.
-    PostMessageA(window, WM_COMMAND, IDC_CLOSE, 0);
+    // Exit ends the program (Close would hide it in the tray, which Wine's
+    // Windows has), and the end saves the profile.
+    PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
     EXPECT_EQ(WaitForExit(daymark, 20000), 0);
 }
 

@@ -192,4 +192,64 @@ TEST(SettingText, FormatFontStaysInsideItsBuffers)
     EXPECT_STREQ(small, "-13,0,0");
 }
 
+struct ClampCase {
+    int32_t stored;
+    int32_t size;   // the height and width drawn
+    int32_t angle;  // the escapement and orientation drawn
+    int32_t weight;
+};
+
+TEST(SettingText, ClampedFontBoundsWhatReachesThePlatform)
+{
+    const ClampCase cases[] = {
+        {0, 0, 0, 0},
+        {1, 1, 1, 1},
+        {-1, -1, -1, 0},
+        {-13, -13, -13, 0},
+        {400, 400, 400, 400},
+        {500, 500, 500, 500},
+        {501, 500, 501, 501},
+        {-501, -500, -501, 0},
+        {1000, 500, 1000, 1000},
+        {1001, 500, 1001, 1000},
+        {3600, 500, 3600, 1000},
+        {3601, 500, 3600, 1000},
+        {-3601, -500, -3600, 0},
+        {INT32_MAX, 500, 3600, 1000},
+        {INT32_MIN, -500, -3600, 0},
+    };
+    for (const ClampCase& c : cases) {
+        LogFontA stored{};
+        stored.lfHeight = c.stored;
+        stored.lfWidth = c.stored;
+        stored.lfEscapement = c.stored;
+        stored.lfOrientation = c.stored;
+        stored.lfWeight = c.stored;
+        stored.lfItalic = 1;
+        stored.lfCharSet = 238;
+        stored.lfPitchAndFamily = 34;
+        std::strcpy(stored.lfFaceName, "Arial");
+        const LogFontA kept = stored;
+
+        LogFontA drawn = ClampedFont(stored);
+        EXPECT_EQ(drawn.lfHeight, c.size) << c.stored;
+        EXPECT_EQ(drawn.lfWidth, c.size) << c.stored;
+        EXPECT_EQ(drawn.lfEscapement, c.angle) << c.stored;
+        EXPECT_EQ(drawn.lfOrientation, c.angle) << c.stored;
+        EXPECT_EQ(drawn.lfWeight, c.weight) << c.stored;
+        EXPECT_EQ(std::memcmp(&drawn.lfItalic, &stored.lfItalic, 8), 0) << c.stored;
+        EXPECT_STREQ(drawn.lfFaceName, "Arial");
+        // The stored description, and so the profile's text, stays as it was.
+        EXPECT_EQ(std::memcmp(&stored, &kept, sizeof stored), 0) << c.stored;
+    }
+}
+
+TEST(SettingText, ClampedFontTerminatesTheFaceName)
+{
+    LogFontA stored{};
+    std::memset(stored.lfFaceName, 'A', sizeof stored.lfFaceName);
+    LogFontA drawn = ClampedFont(stored);
+    EXPECT_EQ(std::string(drawn.lfFaceName), std::string(31, 'A'));
+}
+
 }  // namespace

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "settings/settings.h"
 #include "tests/support/temp_folder.h"
 #include "tests/view/bitmap_fixtures.h"

@@ -1,5 +1,5 @@
 #include "tests/view/bitmap_fixtures.h"
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "settings/settings.h"
 #include "tests/support/temp_folder.h"
 #include "view/background_bitmap.h"

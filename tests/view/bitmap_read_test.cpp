@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "app/app_state.h"
+#include "base/app_state.h"
 #include "tests/support/temp_folder.h"
 #include "tests/view/bitmap_fixtures.h"
 #include "view/background_bitmap.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "app/app_globals.h"
-#include "app/sounds.h"
+#include "view/sounds.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "resources/resource.h"

@@ -1,4 +1,4 @@
-#include "app/sounds.h"
+#include "view/sounds.h"
 #include <windows.h>
 #include <mmsystem.h>
 #include "settings/settings.h"

@@ -1,4 +1,4 @@
-#include "app/program_folder.h"
+#include "base/program_folder.h"
 #include <cstring>
 
 bool PathBesideModule(HMODULE module, const char* name, char* path, size_t size)

@@ -1,0 +1,202 @@
+// Copies of daymark.exe started at the same moment: one runs, the others hand
+// over to it and end, and the profile that the one running copy saves keeps
+// every event.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <set>
+#include <string>
+#include <vector>
+#include "tests/app/process_helpers.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+const std::string Program() { return WinePath(DAYMARK_EXE); }
+
+constexpr int EVENT_COUNT = 40;
+constexpr WPARAM CLOSE_COMMAND = 1;  // the Close button, IDC_CLOSE
+
+// Forty yearly events and one past event, whose purge makes the running copy
+// save at its end.
+std::string ProfileWithEvents()
+{
+    std::string text = "[Events]\r\nItem0=01/01/1990 Long gone\r\n";
+    for (int i = 0; i < EVENT_COUNT; ++i) {
+        char line[64];
+        wsprintfA(line, "Item%d=%02d/%02d/0000 Event number %d\r\n", i + 1, i % 12 + 1, i % 28 + 1, i);
+        text += line;
+    }
+    return text + "[General]\r\nUseTray=0\r\n";
+}
+
+void ExpectEveryEvent(const std::string& profile)
+{
+    std::string text = ReadWholeFile(profile);
+    for (int i = 0; i < EVENT_COUNT; ++i) {
+        std::string event = "Event number " + std::to_string(i) + "\r\n";
+        EXPECT_NE(text.find(event), std::string::npos) << event << text;
+    }
+    // The purge was saved, so the copy that ran wrote the profile.
+    EXPECT_EQ(text.find("Long gone"), std::string::npos) << text;
+}
+
+// The copies, watched until they end: how many main windows were there at
+// once, and which windows were there at all.
+struct Watch {
+    std::vector<HANDLE> copies;
+    std::vector<int> exitCodes;
+    int mostWindowsAtOnce = 0;
+    std::set<HWND> windowsSeen;
+
+    Watch() = default;
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    // A check that failed half-way leaves no copy running into the next test.
+    ~Watch()
+    {
+        for (HANDLE copy : copies)
+            WaitForExit(copy, 0);
+    }
+};
+
+void StartCopies(Watch& watch, int count, const std::string& arguments)
+{
+    for (int i = 0; i < count; ++i) {
+        HANDLE copy = StartProgram(Program(), arguments);
+        ASSERT_NE(copy, nullptr);
+        watch.copies.push_back(copy);
+    }
+}
+
+// Polls until no more than `running` copies are left or the time is out;
+// closeAtOnce sends the Close command to every main window as it appears.
+void WatchUntil(Watch& watch, size_t running, DWORD milliseconds, bool closeAtOnce)
+{
+    for (DWORD waited = 0; watch.copies.size() > running && waited < milliseconds; waited += 20) {
+        int windows = CountMainWindows();
+        if (windows > watch.mostWindowsAtOnce)
+            watch.mostWindowsAtOnce = windows;
+        if (HWND window = FindWindowA("Daymark", nullptr)) {
+            watch.windowsSeen.insert(window);
+            if (closeAtOnce)
+                PostMessageA(window, WM_COMMAND, CLOSE_COMMAND, 0);
+        }
+        for (size_t i = 0; i < watch.copies.size();) {
+            if (WaitForSingleObject(watch.copies[i], 0) == WAIT_OBJECT_0) {
+                watch.exitCodes.push_back(WaitForExit(watch.copies[i], 0));
+                watch.copies.erase(watch.copies.begin() + i);
+            } else {
+                ++i;
+            }
+        }
+        Sleep(20);
+    }
+}
+
+void EndLeftovers(Watch& watch)
+{
+    for (HANDLE copy : watch.copies)
+        watch.exitCodes.push_back(WaitForExit(copy, 0));
+    watch.copies.clear();
+}
+
+TEST(SingleInstance, TenCopiesStartedTogetherRunAsOne)
+{
+    for (int trial = 0; trial < 3; ++trial) {
+        TempFolder folder;
+        std::string profile = folder.file("ten.ini");
+        WriteWholeFile(profile, ProfileWithEvents());
+        Watch watch;
+        StartCopies(watch, 10, profile);
+
+        // Nine hand over and end; the one left runs its window.
+        WatchUntil(watch, 1, 60000, false);
+        ASSERT_EQ(watch.copies.size(), 1u) << "trial " << trial;
+        ASSERT_TRUE(WaitForMainWindow(20000)) << "trial " << trial;
+        HWND window = FindWindowA("Daymark", nullptr);
+        watch.windowsSeen.insert(window);
+        EXPECT_EQ(CountMainWindows(), 1) << "trial " << trial;
+        EXPECT_EQ(watch.windowsSeen.size(), 1u) << "trial " << trial;
+
+        PostMessageA(window, WM_COMMAND, CLOSE_COMMAND, 0);
+        WatchUntil(watch, 0, 30000, false);
+        EndLeftovers(watch);
+        EXPECT_EQ(watch.mostWindowsAtOnce, 1) << "trial " << trial;
+        EXPECT_EQ(watch.exitCodes, std::vector<int>(10, 0)) << "trial " << trial;
+        ExpectEveryEvent(profile);
+    }
+}
+
+TEST(SingleInstance, TwoCopiesStartedTogetherAndClosedAtOnceKeepTheProfile)
+{
+    for (int trial = 0; trial < 3; ++trial) {
+        TempFolder folder;
+        std::string profile = folder.file("two.ini");
+        WriteWholeFile(profile, ProfileWithEvents());
+        Watch watch;
+        StartCopies(watch, 2, profile);
+
+        // Whichever copy runs is closed as soon as its window shows; a copy
+        // that waited for it to end may then run, and is closed too.
+        WatchUntil(watch, 0, 60000, true);
+        EndLeftovers(watch);
+        EXPECT_EQ(watch.mostWindowsAtOnce, 1) << "trial " << trial;
+        EXPECT_EQ(watch.exitCodes, std::vector<int>(2, 0)) << "trial " << trial;
+        ExpectEveryEvent(profile);
+    }
+}
+
+// A copy that holds the mutex with no window yet: here one that shows its
+// usage box for a bad time-out.
+HANDLE StartRefusedCopy()
+{
+    HANDLE refused = StartProgram(Program(), "-3");
+    for (DWORD waited = 0; refused && waited < 20000; waited += 50) {
+        HWND box = FindWindowA("#32770", "Daymark");
+        if (box && IsWindowVisible(box))
+            return refused;
+        Sleep(50);
+    }
+    ADD_FAILURE() << "no usage box";
+    return refused;
+}
+
+const char USAGE[] = "Error in command line. Usage is:\n\tdaymark [inifile] [timeout]";
+
+TEST(SingleInstance, ALaterCopyGivesUpWhenNoWindowComes)
+{
+    TempFolder folder;
+    std::string profile = folder.file("later.ini");
+    WriteWholeFile(profile, ProfileWithEvents());
+    HANDLE refused = StartRefusedCopy();
+    ASSERT_NE(refused, nullptr);
+    HANDLE later = StartProgram(Program(), profile);
+    ASSERT_NE(later, nullptr);
+    // It waits a few seconds for a window that never comes, then ends.
+    EXPECT_EQ(WaitForExit(later, 20000), 0);
+    EXPECT_EQ(CountMainWindows(), 0);
+    EXPECT_EQ(DismissDaymarkBox(5000), USAGE);
+    EXPECT_EQ(WaitForExit(refused, 20000), 0);
+    EXPECT_EQ(ReadWholeFile(profile), ProfileWithEvents());
+}
+
+TEST(SingleInstance, ALaterCopyRunsWhenTheCopyItWaitsForEnds)
+{
+    TempFolder folder;
+    std::string profile = folder.file("later.ini");
+    WriteWholeFile(profile, ProfileWithEvents());
+    HANDLE refused = StartRefusedCopy();
+    ASSERT_NE(refused, nullptr);
+    HANDLE later = StartProgram(Program(), profile + " 1");
+    ASSERT_NE(later, nullptr);
+    Sleep(1000);  // long enough for the later copy to be waiting
+    EXPECT_EQ(CountMainWindows(), 0);
+    EXPECT_EQ(DismissDaymarkBox(5000), USAGE);
+    EXPECT_EQ(WaitForExit(refused, 20000), 0);
+    // The mutex passed on; the later copy runs its second and ends.
+    EXPECT_TRUE(WaitForMainWindow(20000));
+    EXPECT_EQ(WaitForExit(later, 30000), 0);
+    ExpectEveryEvent(profile);
+}
+
+}  // namespace
