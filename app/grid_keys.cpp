@@ -14,19 +14,28 @@ bool IsDayButton(HWND window, HWND control)
     return id > IDC_DAY_BASE && id <= IDC_DAY_BASE + DAY_BUTTON_COUNT;
 }
 
+// The grid's keys and where each moves the focus.
+struct GridKey {
+    WPARAM key;
+    GridMove move;
+};
+constexpr GridKey GRID_KEYS[] = {
+    {VK_LEFT, MOVE_DAY_BACK}, {VK_RIGHT, MOVE_DAY_ON}, {VK_UP, MOVE_WEEK_BACK}, {VK_DOWN, MOVE_WEEK_ON},
+    {VK_PRIOR, MOVE_MONTH_BACK}, {VK_NEXT, MOVE_MONTH_ON}, {VK_HOME, MOVE_TODAY},
+};
+
+static const GridKey* FindGridKey(WPARAM key)
+{
+    for (const GridKey& entry : GRID_KEYS) {
+        if (entry.key == key)
+            return &entry;
+    }
+    return nullptr;
+}
+
 bool IsGridKey(WPARAM key)
 {
-    switch (key) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_HOME:
-        return true;
-    }
-    return false;
+    return FindGridKey(key) != nullptr;
 }
 
 static void FocusDay(HWND window, int day)
@@ -40,19 +49,6 @@ void FocusGrid(HWND window)
     FocusDay(window, GridEntryDay(FocusedDay, DisplayedDate, Today));
 }
 
-static GridMove MoveOfKey(WPARAM key)
-{
-    switch (key) {
-    case VK_LEFT: return MOVE_DAY_BACK;
-    case VK_RIGHT: return MOVE_DAY_ON;
-    case VK_UP: return MOVE_WEEK_BACK;
-    case VK_DOWN: return MOVE_WEEK_ON;
-    case VK_PRIOR: return MOVE_MONTH_BACK;
-    case VK_NEXT: return MOVE_MONTH_ON;
-    }
-    return MOVE_TODAY;
-}
-
 static bool IsLaterMonth(const CalendarDate& a, const CalendarDate& b)
 {
     return a.year > b.year || (a.year == b.year && a.month > b.month);
@@ -62,9 +58,10 @@ LRESULT OnGridKey(HWND window, WPARAM key)
 {
     // The focus may have left the grid while the key waited in the queue.
     HWND focus = GetFocus();
-    if (!IsDayButton(window, focus) || !IsGridKey(key))
+    const GridKey* entry = FindGridKey(key);
+    if (!IsDayButton(window, focus) || !entry)
         return 0;
-    if (key == VK_HOME) {
+    if (entry->move == MOVE_TODAY) {
         SendMessageA(window, WM_COMMAND, IDC_HOME, 0);
         FocusDay(window, Today.day);
         return 0;
@@ -75,7 +72,7 @@ LRESULT OnGridKey(HWND window, WPARAM key)
         FocusGrid(window);
         return 0;
     }
-    const CalendarDate to = MoveGridFocus(from, MoveOfKey(key), Today);
+    const CalendarDate to = MoveGridFocus(from, entry->move, Today);
     // Into another month as its button goes there, with its sound.
     if (!SameMonth(to, DisplayedDate))
         SendMessageA(window, WM_COMMAND, IsLaterMonth(to, DisplayedDate) ? IDC_NEXT_MONTH : IDC_PREV_MONTH, 0);

@@ -39,31 +39,21 @@ static LRESULT OnShowInstance(HWND window)
     return 0;
 }
 
-// The grid is one stop, after ">" and before Close; the list takes no
-// focus from Tab, and from it, as from anywhere else, Tab goes to Close.
+// The Tab stops in their order, the grid one of them, after ">" and before
+// Close. The list is none: from it, as from anywhere else, Tab goes to Close.
 constexpr int GRID_STOP = IDC_DAY_BASE;
+constexpr int TAB_STOPS[] = {IDC_CLOSE, IDC_HOME, IDC_PREV_MONTH, IDC_NEXT_MONTH, GRID_STOP};
+constexpr int TAB_STOP_COUNT = sizeof TAB_STOPS / sizeof TAB_STOPS[0];
 
-static int NextFocusId(int current)
-{
-    switch (current) {
-    case IDC_CLOSE: return IDC_HOME;
-    case IDC_HOME: return IDC_PREV_MONTH;
-    case IDC_PREV_MONTH: return IDC_NEXT_MONTH;
-    case IDC_NEXT_MONTH: return GRID_STOP;
-    default: return IDC_CLOSE;
-    }
-}
-
-static int PreviousFocusId(int current)
+static int NextStop(int current, bool backwards)
 {
     if (current > IDC_DAY_BASE && current <= IDC_DAY_BASE + DAY_BUTTON_COUNT)
-        return IDC_NEXT_MONTH;
-    switch (current) {
-    case IDC_CLOSE: return GRID_STOP;
-    case IDC_NEXT_MONTH: return IDC_PREV_MONTH;
-    case IDC_PREV_MONTH: return IDC_HOME;
-    default: return IDC_CLOSE;
+        current = GRID_STOP;
+    for (int i = 0; i < TAB_STOP_COUNT; ++i) {
+        if (TAB_STOPS[i] == current)
+            return TAB_STOPS[(i + (backwards ? TAB_STOP_COUNT - 1 : 1)) % TAB_STOP_COUNT];
     }
+    return IDC_CLOSE;
 }
 
 // Shift+Tab goes the other way round.
@@ -73,7 +63,7 @@ static LRESULT OnChar(HWND window, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(window, WM_CHAR, wParam, lParam);
     HWND focus = GetFocus();
     int current = focus ? GetDlgCtrlID(focus) : 0;
-    int next = GetKeyState(VK_SHIFT) < 0 ? PreviousFocusId(current) : NextFocusId(current);
+    int next = NextStop(current, GetKeyState(VK_SHIFT) < 0);
     if (next == GRID_STOP)
         FocusGrid(window);
     else
