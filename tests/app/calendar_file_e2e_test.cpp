@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "tests/app/process_helpers.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows.h"
 
 namespace {
 
@@ -45,47 +47,6 @@ protected:
     std::string profile;
     std::string calendar;
 };
-
-bool WaitForMainWindow(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        if (FindWindowA("Daymark", nullptr))
-            return true;
-        Sleep(100);
-    }
-    return false;
-}
-
-std::string DismissBox(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        HWND box = FindWindowA("#32770", "Daymark");
-        if (box && IsWindowVisible(box)) {
-            char text[512] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
-        }
-        Sleep(100);
-    }
-    return "";
-}
-
-BOOL CALLBACK CountIfMainWindow(HWND window, LPARAM counter)
-{
-    char name[32] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpiA(name, "Daymark") == 0)
-        ++*reinterpret_cast<int*>(counter);
-    return TRUE;
-}
-
-int CountMainWindows()
-{
-    int count = 0;
-    EnumWindows(CountIfMainWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
 
 TEST_F(CalendarFileCommandLine, ImportsIntoTheDefaultProfile)
 {

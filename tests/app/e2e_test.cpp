@@ -1,38 +1,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "tests/app/process_helpers.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows.h"
 
 namespace {
 
 const std::string Program() { return WinePath(DAYMARK_EXE); }
-
-BOOL CALLBACK CountIfMainWindow(HWND window, LPARAM counter)
-{
-    char name[32] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpiA(name, "Daymark") == 0)
-        ++*reinterpret_cast<int*>(counter);
-    return TRUE;
-}
-
-int CountMainWindows()
-{
-    int count = 0;
-    EnumWindows(CountIfMainWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
-bool WaitForMainWindow(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        if (FindWindowA("Daymark", nullptr))
-            return true;
-        Sleep(100);
-    }
-    return false;
-}
 
 TEST(EndToEnd, RunsForItsTimeOutAndLeavesAFullProfile)
 {
@@ -49,21 +25,11 @@ TEST(EndToEnd, RunsForItsTimeOutAndLeavesAFullProfile)
         EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
 }
 
-void SetReportedVersion(const char* version)
-{
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe", 0, nullptr, 0, KEY_WRITE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
-    RegCloseKey(key);
-}
-
 TEST(EndToEnd, StartsInBothLayoutsOnEveryPlatform)
 {
     TempFolder folder;
     for (const char* version : {"win95", "nt40", "win31"}) {
-        SetReportedVersion(version);
+        SetReportedVersion("daymark.exe", version);
         for (const char* layout : {"0", "1"}) {
             std::string profile = folder.file(std::string(version) + layout + ".ini");
             WriteWholeFile(profile, std::string("[General]\r\nUseTray=0\r\nAltLayout=") + layout + "\r\n");
@@ -78,7 +44,7 @@ TEST(EndToEnd, StartsInBothLayoutsOnEveryPlatform)
             EXPECT_EQ(WaitForExit(daymark, 30000), 0) << version << " " << layout;
         }
     }
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe");
+    ClearReportedVersion("daymark.exe");
 }
 
 TEST(EndToEnd, ASecondCopyEndsAtOnceAndLeavesOneWindow)
@@ -93,22 +59,6 @@ TEST(EndToEnd, ASecondCopyEndsAtOnceAndLeavesOneWindow)
     EXPECT_EQ(WaitForExit(second, 20000), 0);
     EXPECT_EQ(CountMainWindows(), 1);
     EXPECT_EQ(WaitForExit(first, 30000), 0);
-}
-
-// Dismisses the box captioned "Daymark" and hands back its text.
-std::string DismissBox(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        HWND box = FindWindowA("#32770", "Daymark");
-        if (box && IsWindowVisible(box)) {
-            char text[512] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
-        }
-        Sleep(100);
-    }
-    return "";
 }
 
 TEST(EndToEnd, BadCommandLinesAreRefusedWithTheUsage)
