@@ -4,60 +4,6 @@
 #include <ctime>
 #include <vector>
 
-bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 20) {
-        if (condition())
-            return true;
-        Sleep(20);
-    }
-    return condition();
-}
-
-namespace {
-
-void SendKey(UINT key, bool up)
-{
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = static_cast<WORD>(key);
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, 0));
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    SendInput(1, &input, sizeof input);
-}
-
-bool IsModifier(UINT key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
-
-}  // namespace
-
-void PressKeys(std::initializer_list<UINT> keys)
-{
-    for (UINT key : keys)
-        if (IsModifier(key))
-            SendKey(key, false);
-    for (UINT key : keys) {
-        if (!IsModifier(key)) {
-            SendKey(key, false);
-            SendKey(key, true);
-        }
-    }
-    for (UINT key : keys)
-        if (IsModifier(key))
-            SendKey(key, true);
-    Sleep(100);  // the input reaches the program through its queue
-}
-
-void TypeKeys(const char* text)
-{
-    for (const char* c = text; *c != '\0'; ++c) {
-        SHORT scan = VkKeyScanA(*c);
-        if ((scan >> 8) & 1)
-            PressKeys({VK_SHIFT, static_cast<UINT>(scan & 0xFF)});
-        else
-            PressKeys({static_cast<UINT>(scan & 0xFF)});
-    }
-}
-
 bool BringToFront(HWND window)
 {
     SetForegroundWindow(window);
@@ -73,17 +19,6 @@ HWND FocusIn(HWND window)
     return info.hwndFocus;
 }
 
-std::string TextOf(HWND window)
-{
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
-        return "<no answer>";
-    std::vector<char> text(length + 1, '\0');
-    DWORD_PTR copied = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                        5000, &copied);
-    return std::string(text.data(), std::strlen(text.data()));
-}
 
 namespace {
 

@@ -6,23 +6,14 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
-
-// Waits until the condition holds, at most the given time; its last answer.
-bool WaitFor(const std::function<bool()>& condition, DWORD milliseconds = 10000);
-
-// Keys pressed on the keyboard, for the foreground window: modifiers go
-// down first and up last, around the other keys.
-void PressKeys(std::initializer_list<UINT> keys);
-void TypeKeys(const char* text);
+#include "tests/support/dialogs.h"
+#include "tests/support/windows.h"
 
 // Makes the window the foreground window; false when it did not become it.
 bool BringToFront(HWND window);
 
 // The window that has the keyboard focus in the thread of the given window.
 HWND FocusIn(HWND window);
-
-// A window's text, read with WM_GETTEXT from this process.
-std::string TextOf(HWND window);
 
 // The shown dialog (class #32770) that the window owns, or null.
 HWND OwnedDialog(HWND owner);

@@ -1,5 +1,4 @@
 #include "tests/app/app_fixture.h"
-#include "tests/app/process_helpers.h"
 #include "app/app_globals.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
@@ -8,6 +7,7 @@
 #include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "tests/support/processes.h"
 #include "view/background_bitmap.h"
 
 namespace {

@@ -65,12 +65,6 @@ int HeldBitmapWidth()
     return width;
 }
 
-bool Queued(HWND window, UINT message)
-{
-    MSG found;
-    return PeekMessageA(&found, window, message, message, PM_NOREMOVE) != 0;
-}
-
 class Bridge : public MainWindowTest {
 protected:
     void SetUp() override
