@@ -17,6 +17,7 @@
 #include "calendar/month_grid.h"
 #include "companion/companion_bridge.h"
 #include "settings/settings.h"
+#include "view/day_button_texts.h"
 #include "view/event_list.h"
 
 char PendingImportPath[MAX_PATH + 1];
@@ -77,6 +78,7 @@ bool AskForCalendarFile(HWND owner, bool save, char* path, size_t size)
 void ShowChangedEvents(HWND window)
 {
     BuildMonthGrid();
+    UpdateDayButtonTexts(window);
     RebuildEventList(window);
     InvalidateRect(window, nullptr, TRUE);
     CheckReminders(window);

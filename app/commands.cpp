@@ -3,6 +3,7 @@
 #include <cstdio>
 #include "app/app_globals.h"
 #include "app/calendar_file_commands.h"
+#include "app/grid_keys.h"
 #include "app/help.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
@@ -15,7 +16,7 @@
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "settings/settings.h"
+#include "view/day_button_texts.h"
 #include "view/event_list.h"
 #include "view/window_paint.h"
 
@@ -26,6 +27,7 @@ void RefreshToToday(HWND window, bool rebuildList)
     ComputeToday();
     BuildMonthGrid();
     ShowGridRows(window);
+    UpdateDayButtonTexts(window);
     if (rebuildList)
         RebuildEventList(window);
     CheckReminders(window);
@@ -140,6 +142,7 @@ static LRESULT ChangeMonth(HWND window, bool next)
     DisplayedDate = n;
     BuildMonthGrid();
     ShowGridRows(window);
+    UpdateDayButtonTexts(window);
     InvalidateCalendar(window);
     return 0;
 }
@@ -149,6 +152,8 @@ static LRESULT GoHome(HWND window)
     if (!RestoredBySystem)
         PlaySoundSlot(SOUND_MONTH_CHANGE);
     RestoredBySystem = 0;
+    // The grid is entered at today again.
+    FocusedDay = 0;
     RefreshToToday(window, false);
     InvalidateCalendar(window);
     return 0;
@@ -159,9 +164,11 @@ static LRESULT EditDay(HWND window, int k)
     if (DayCells[k] == 0)
         return 0;
     PlaySoundSlot(SOUND_DAY_CLICK);
-    RunEventEditor(window, k - MonthGrid.firstColumn);
+    FocusedDay = k - MonthGrid.firstColumn;
+    RunEventEditor(window, FocusedDay);
     SaveIfDirty(window);
     BuildMonthGrid();
+    UpdateDayButtonTexts(window);
     RebuildEventList(window);
     RedrawAllOfWindow(window);
     CheckReminders(window);

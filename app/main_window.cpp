@@ -5,7 +5,9 @@
 #include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "view/day_button_texts.h"
 #include "view/event_list.h"
+#include "view/keyboard_cues.h"
 
 // The start of a span of the given length moved, only as far as needed,
 // into [areaStart, areaEnd); a span longer than the area starts with it.
@@ -52,7 +54,9 @@ bool CreateMainWindow(int showCommand)
         PostMessageA(window, MSG_CTL3D_SUBCLASS, 0, 0);
     SavedMenu = GetMenu(window);
     ShowGridRows(window);
+    UpdateDayButtonTexts(window);
     SetFocus(GetDlgItem(window, IDC_CLOSE));
+    StartKeyboardCues(window);
     RebuildEventList(window);
     if (GeneralSettings.HideTitle)
         SetTitleShown(window, false);

@@ -1,12 +1,14 @@
 #include "app/message_loop.h"
 #include "app/app_globals.h"
 #include "app/ctl3d.h"
+#include "app/grid_keys.h"
 #include "app/main_window.h"
 #include "app/reminder_window.h"
 #include "app/stop_box.h"
 #include "base/messages.h"
 #include "companion/companion_bridge.h"
 #include "resources/resource.h"
+#include "view/keyboard_cues.h"
 
 static int RecreationDue;
 
@@ -39,10 +41,44 @@ static void RecreateMainWindow()
     }
 }
 
-// The loop takes four messages itself: the window is not a dialog, so these
-// stand in for the dialog manager's keyboard handling.
+// The focus is shown once the user has used the keyboard in the window,
+// and hidden again by a click, as Windows does it.
+static void FollowInputForCues(const MSG& message)
+{
+    HWND window = MainWindow();
+    if (!window || (message.hwnd != window && !IsChild(window, message.hwnd)))
+        return;
+    switch (message.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        SetKeyboardCues(window, true);
+        break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        SetKeyboardCues(window, false);
+        break;
+    }
+}
+
+// Enter on a day of the grid opens its editor as a click does; anywhere
+// else it works like the Close button.
+static void TakeEnter(const MSG& message)
+{
+    HWND window = MainWindow();
+    if (IsDayButton(window, message.hwnd)) {
+        const int id = GetDlgCtrlID(message.hwnd);
+        PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(message.hwnd));
+    } else {
+        PostMessageA(window, WM_COMMAND, IDC_CLOSE, 0);
+    }
+}
+
+// The loop takes these messages itself: the window is not a dialog, so
+// they stand in for the dialog manager's keyboard handling.
 bool TakeLoopMessage(const MSG& message)
 {
+    FollowInputForCues(message);
     switch (message.message) {
     case MSG_RECREATE_WINDOW:
         RecreateMainWindow();
@@ -53,11 +89,19 @@ bool TakeLoopMessage(const MSG& message)
         return true;
     case WM_KEYDOWN:
         if (message.wParam == VK_RETURN) {
-            PostMessageA(MainWindow(), WM_COMMAND, IDC_CLOSE, 0);
+            TakeEnter(message);
             return true;
         }
         if (message.wParam == VK_TAB) {
             PostMessageA(MainWindow(), WM_CHAR, 9, 0);
+            return true;
+        }
+        if (message.wParam == VK_F1) {
+            PostMessageA(MainWindow(), WM_COMMAND, IDM_HELP_TOPICS, 0);
+            return true;
+        }
+        if (IsGridKey(message.wParam) && IsDayButton(MainWindow(), message.hwnd)) {
+            PostMessageA(MainWindow(), MSG_GRID_KEY, message.wParam, 0);
             return true;
         }
         return false;

@@ -4,8 +4,9 @@
 // Runs until the quit message; returns its code.
 int RunMessageLoop();
 
-// The loop's own handling of re-creation, the 3-D look, Enter and Tab;
-// true when the message was taken and must not be dispatched.
+// The loop's own handling of re-creation, the 3-D look, Enter, Tab, F1 and
+// the grid's keys; true when the message was taken and must not be
+// dispatched. It also notes keys and clicks for the focus cues.
 struct tagMSG;
 bool TakeLoopMessage(const tagMSG& message);
 

@@ -11,36 +11,13 @@
 #include "app/window_proc.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
-#include "settings/setting_text.h"
+#include "settings/display_fonts.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
 #include "view/event_list.h"
 
 HPEN WhitePen;
 HPEN BlackPen;
-
-static_assert(sizeof(LogFontA) == sizeof(LOGFONTA), "font descriptions are LOGFONTA");
-
-// Made from bounded copies: a stored size of millions of pixels would keep
-// every drawing of text busy for minutes. The table keeps what was stored.
-static void CreateWindowFonts()
-{
-    for (int i = 0; i < FONT_SLOT_COUNT; ++i) {
-        LogFontA drawn = ClampedFont(FontTable[i]);
-        LOGFONTA description;
-        std::memcpy(&description, &drawn, sizeof description);
-        CreatedFonts[i] = CreateFontIndirectA(&description);
-    }
-}
-
-static void DeleteWindowFonts()
-{
-    for (void*& font : CreatedFonts) {
-        if (font)
-            DeleteObject(static_cast<HFONT>(font));
-        font = nullptr;
-    }
-}
 
 LRESULT OnCreate(HWND window)
 {
@@ -61,7 +38,7 @@ LRESULT OnCreate(HWND window)
     CreateListBackBrush();
     BlackPen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
     WhitePen = static_cast<HPEN>(GetStockObject(WHITE_PEN));
-    CreateWindowFonts();
+    CreateDisplayFonts();
 
     if (WindowPos.x != -1)
         SetWindowPos(window, nullptr, WindowPos.x, WindowPos.y, 0, 0, SWP_NOSIZE);
@@ -102,7 +79,7 @@ LRESULT OnDestroy(HWND window)
     DeleteListBackBrush();
     WhitePen = nullptr;
     BlackPen = nullptr;
-    DeleteWindowFonts();
+    DeleteDisplayFonts();
     // A menu bar taken off with the title is no longer the window's, so the
     // window's destruction would leave it behind.
     if (TitleHidden && SavedMenu && GetMenu(window) != SavedMenu)

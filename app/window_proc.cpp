@@ -3,6 +3,7 @@
 #include "app/calendar_file_commands.h"
 #include "app/commands.h"
 #include "app/ctl3d.h"
+#include "app/grid_keys.h"
 #include "app/help.h"
 #include "app/message_loop.h"
 #include "app/reminders.h"
@@ -13,8 +14,11 @@
 #include "resources/resource.h"
 #include "view/day_tile.h"
 #include "view/event_list.h"
+#include "view/keyboard_cues.h"
 #include "view/window_background.h"
 #include "view/window_paint.h"
+
+constexpr UINT UI_STATE_UPDATE = 0x0128;  // WM_UPDATEUISTATE, Windows 2000 on
 
 static LRESULT OnSystemCommand(HWND window, WPARAM wParam, LPARAM lParam)
 {
@@ -36,24 +40,53 @@ static LRESULT OnShowInstance(HWND window)
     return 0;
 }
 
-static int NextFocusId(int current)
+// The Tab stops in their order, the grid one of them, after ">" and before
+// Close. The list is none: from it, as from anywhere else, Tab goes to Close.
+constexpr int GRID_STOP = IDC_DAY_BASE;
+constexpr int TAB_STOPS[] = {IDC_CLOSE, IDC_HOME, IDC_PREV_MONTH, IDC_NEXT_MONTH, GRID_STOP};
+constexpr int TAB_STOP_COUNT = sizeof TAB_STOPS / sizeof TAB_STOPS[0];
+
+static int NextStop(int current, bool backwards)
 {
-    switch (current) {
-    case IDC_CLOSE: return IDC_HOME;
-    case IDC_HOME: return IDC_PREV_MONTH;
-    case IDC_PREV_MONTH: return IDC_NEXT_MONTH;
-    default: return IDC_CLOSE;
+    if (current > IDC_DAY_BASE && current <= IDC_DAY_BASE + DAY_BUTTON_COUNT)
+        current = GRID_STOP;
+    for (int i = 0; i < TAB_STOP_COUNT; ++i) {
+        if (TAB_STOPS[i] == current)
+            return TAB_STOPS[(i + (backwards ? TAB_STOP_COUNT - 1 : 1)) % TAB_STOP_COUNT];
     }
+    return IDC_CLOSE;
 }
 
+// Shift+Tab goes the other way round.
 static LRESULT OnChar(HWND window, WPARAM wParam, LPARAM lParam)
 {
     if (wParam != 9)
         return DefWindowProcA(window, WM_CHAR, wParam, lParam);
     HWND focus = GetFocus();
     int current = focus ? GetDlgCtrlID(focus) : 0;
-    SetFocus(GetDlgItem(window, NextFocusId(current)));
+    int next = NextStop(current, GetKeyState(VK_SHIFT) < 0);
+    if (next == GRID_STOP)
+        FocusGrid(window);
+    else
+        SetFocus(GetDlgItem(window, next));
     return 0;
+}
+
+// The focus a control had when the window was left comes back with the
+// window, as a dialog keeps it, so that the keys go on where they were.
+static HWND FocusWhenLeft;
+
+static LRESULT OnActivate(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        FocusWhenLeft = (focus && IsChild(window, focus)) ? focus : nullptr;
+    } else if (FocusWhenLeft && IsChild(window, FocusWhenLeft) && IsWindowVisible(FocusWhenLeft) &&
+               !IsIconic(window)) {
+        SetFocus(FocusWhenLeft);
+        return 0;
+    }
+    return DefWindowProcA(window, WM_ACTIVATE, wParam, lParam);
 }
 
 static LRESULT OnContextMenu(HWND window, WPARAM wParam, LPARAM lParam)
@@ -117,6 +150,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_MEASUREITEM: return OnMeasureEventItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
     case WM_CONTEXTMENU: return OnContextMenu(window, wParam, lParam);
     case WM_CHAR: return OnChar(window, wParam, lParam);
+    case WM_ACTIVATE: return OnActivate(window, wParam, lParam);
+    case MSG_GRID_KEY: return OnGridKey(window, wParam);
+    case UI_STATE_UPDATE:
+        NoteUiStateUpdate(window, wParam);
+        break;
     case WM_COMMAND: return OnCommand(window, wParam, lParam);
     case WM_SYSCOMMAND: return OnSystemCommand(window, wParam, lParam);
     case WM_TIMER: return OnTimer(window, wParam);

@@ -4,6 +4,13 @@
 MonthGridRecord MonthGrid;
 int32_t DayCells[DAY_CELL_COUNT];
 
+// A yearly event, or a one-off of the displayed year, on a day the month has.
+static bool FallsInMonth(const EventRecord* record, const CalendarDate& displayed, int days)
+{
+    bool yearMatches = record->year == 0 || record->year == displayed.year + 1900;
+    return record->month == displayed.month && yearMatches && record->day >= 1 && record->day <= days;
+}
+
 void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
                       MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT])
 {
@@ -33,9 +40,22 @@ void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, 
         return;
     RewindEvents(events);
     while (EventRecord* record = NextEvent(events)) {
-        bool yearMatches = record->year == 0 || record->year == displayed.year + 1900;
-        if (record->month == displayed.month && yearMatches && record->day >= 1 && record->day <= days)
+        if (FallsInMonth(record, displayed, days))
             cells[first + record->day] |= CELL_HAS_EVENT;
+    }
+}
+
+void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t counts[MONTH_DAY_SLOTS])
+{
+    for (int d = 0; d < MONTH_DAY_SLOTS; ++d)
+        counts[d] = 0;
+    if (!events)
+        return;
+    const int days = DaysInMonth(displayed.month, displayed.year);
+    RewindEvents(events);
+    while (EventRecord* record = NextEvent(events)) {
+        if (FallsInMonth(record, displayed, days))
+            ++counts[record->day];
     }
 }
 

@@ -24,5 +24,10 @@ extern int32_t DayCells[DAY_CELL_COUNT];
 void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
                       MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT]);
 
+// How many events each day of the displayed month carries, counted by the
+// rule that marks the grid; index 0 and days past the month stay 0.
+constexpr int MONTH_DAY_SLOTS = 32;
+void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t counts[MONTH_DAY_SLOTS]);
+
 // The grid of DisplayedDate over the program's event list.
 void BuildMonthGrid();

@@ -8,6 +8,8 @@
 #include "calendar/event_store.h"
 #include "calendar/reminder_schedule.h"
 #include "companion/companion_api.h"
+#include "settings/display_fonts.h"
+#include "settings/display_scale.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
 #include "view/event_list.h"
@@ -139,6 +141,10 @@ void RunOptionsDialog(HWND owner)
         RemindBefore = remindBefore;
         AppState.dirty = 1;
     }
+    // The library makes the fonts it changed at their stored size; on a
+    // larger display they are made again at the display's size.
+    if (DisplayDpi() > STANDARD_DPI)
+        CreateDisplayFonts();
     HWND window = MainWindow();
     ApplyBitmapChange(window, bitmapWasOn);
     if (ChangeFlags[GS_USE_TRAY])

@@ -4,6 +4,7 @@
 #include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "view/keyboard_cues.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr BevelPen SUNKEN_PENS[BEVEL_SEGMENTS] = {
     PEN_WHITE, PEN_WHITE, PEN_WHITE, PEN_WHITE, PEN_WHITE,
 };
 constexpr COLORREF BEVEL_GREY = RGB(127, 127, 127);
+// ODS_NOFOCUSRECT, which Windows 2000 sets while the window hides its focus.
+constexpr UINT NO_FOCUS_RECT = 0x0200;
 
 // Outer and inner edges in one path; each segment leaves out its end pixel,
 // so the two one-step diagonals set just the corner pixel they start on.
@@ -54,6 +57,12 @@ void DrawInnerSquare(HDC dc, const RECT& tile, int32_t cell)
     DeleteObject(brush);
 }
 
+// The number's colour: for the focus too, which stands on the number's square.
+COLORREF NumberColour(int32_t cell)
+{
+    return ColorTable[(cell & CELL_HAS_EVENT) ? CT_EVENT_DATE : CT_DATE_NUMBER];
+}
+
 // The number starts at the same origin whatever its width; pressing moves
 // it one pixel right and down, the square stays.
 void DrawDayNumber(HDC dc, const RECT& tile, int32_t cell, int pressed)
@@ -63,12 +72,19 @@ void DrawDayNumber(HDC dc, const RECT& tile, int32_t cell, int pressed)
     if (length <= 0)
         return;
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, ColorTable[(cell & CELL_HAS_EVENT) ? CT_EVENT_DATE : CT_DATE_NUMBER]);
+    SetTextColor(dc, NumberColour(cell));
     HGDIOBJ previousFont = GetCurrentObject(dc, OBJ_FONT);
     if (HFONT font = static_cast<HFONT>(CreatedFonts[FT_DATE_NUMBER]))
         SelectObject(dc, font);
     TextOutA(dc, tile.left + 6 + pressed, tile.top + 6 + pressed, number, length);
     SelectObject(dc, previousFont);
+}
+
+// Every other pixel, as the system's focus rectangles are dotted.
+void DrawFocusDot(HDC dc, LONG x, LONG y, COLORREF colour)
+{
+    if ((x + y) % 2 == 0)
+        SetPixelV(dc, x, y, colour);
 }
 
 }  // namespace
@@ -84,6 +100,24 @@ void DrawDayTile(HDC dc, const RECT& tile, int32_t cell, int pressed)
     DrawDayNumber(dc, tile, cell, pressed);
 }
 
+void DrawTileFocus(HDC dc, const RECT& tile, int32_t cell)
+{
+    // One pixel inside the square; left and top inclusive, right and bottom
+    // exclusive.
+    const RECT focus = {tile.left + 5, tile.top + 5, tile.right - 4, tile.bottom - 4};
+    if (focus.right <= focus.left || focus.bottom <= focus.top)
+        return;
+    const COLORREF colour = NumberColour(cell);
+    for (LONG x = focus.left; x < focus.right; ++x) {
+        DrawFocusDot(dc, x, focus.top, colour);
+        DrawFocusDot(dc, x, focus.bottom - 1, colour);
+    }
+    for (LONG y = focus.top + 1; y < focus.bottom - 1; ++y) {
+        DrawFocusDot(dc, focus.left, y, colour);
+        DrawFocusDot(dc, focus.right - 1, y, colour);
+    }
+}
+
 void DrawDayButton(const DRAWITEMSTRUCT* item)
 {
     if (!item || item->CtlType != ODT_BUTTON)
@@ -93,10 +127,12 @@ void DrawDayButton(const DRAWITEMSTRUCT* item)
         return;
     const int32_t cell = DayCells[item->CtlID - IDC_DAY_BASE];
 
+    // A change of the focus draws the tile as a change of the button's
+    // state does; a full redraw is always raised.
     int pressed = 0;
     if (item->itemAction == ODA_DRAWENTIRE)
         pressed = 0;
-    else if (item->itemAction == ODA_SELECT)
+    else if (item->itemAction == ODA_SELECT || item->itemAction == ODA_FOCUS)
         pressed = (cell != 0 && (item->itemState & ODS_SELECTED)) ? 1 : 0;
     else
         return;
@@ -105,4 +141,7 @@ void DrawDayButton(const DRAWITEMSTRUCT* item)
     tile.right -= 1;
     tile.bottom -= 1;
     DrawDayTile(item->hDC, tile, cell, pressed);
+    if (cell != 0 && (item->itemState & ODS_FOCUS) && !(item->itemState & NO_FOCUS_RECT) &&
+        !FocusCuesHidden(item->hwndItem))
+        DrawTileFocus(item->hDC, tile, cell);
 }

@@ -11,7 +11,12 @@
 // context in transparent mode with the number's text colour.
 void DrawDayTile(HDC dc, const RECT& tile, int32_t cell, int pressed);
 
+// The keyboard's focus on a day: a dotted rectangle one pixel inside the
+// day's square, in the number's colour.
+void DrawTileFocus(HDC dc, const RECT& tile, int32_t cell);
+
 // The day-button branch of WM_DRAWITEM: a full redraw is raised, a select
-// notification is sunken while a day is held down, focus changes draw
-// nothing. Items that are not day buttons are ignored.
+// or focus notification is sunken while a day is held down; a focused day
+// shows the focus once the keyboard has been used. Items that are not day
+// buttons are ignored.
 void DrawDayButton(const DRAWITEMSTRUCT* item);

@@ -44,9 +44,16 @@ int MeasureText(const char* text, int length, void* context)
     return size.cx;
 }
 
+// The list keeps a line's code as the item's data and only what is shown
+// as its text, which screen readers read.
 void AddListLine(const char* line, void* context)
 {
-    SendMessageA(static_cast<ListFill*>(context)->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+    if (line[0] == '\0')
+        return;
+    HWND list = static_cast<ListFill*>(context)->list;
+    LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line + 1));
+    if (index >= 0)
+        SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<unsigned char>(line[0]));
 }
 
 // Room for text: the client width less a scroll bar and a small margin.
@@ -58,15 +65,20 @@ int TextRoom(HWND list)
     return client.right - client.left - GetSystemMetrics(SM_CXVSCROLL) - 4;
 }
 
-// Fetches one line into the buffer; false when there is none that fits.
+// Fetches one line, its code first, into the buffer; false when there is
+// none that fits.
 bool ReadListLine(HWND list, int index, char (&line)[LIST_LINE_SIZE])
 {
     LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length == LB_ERR || length < 1 || length >= static_cast<LRESULT>(sizeof line))
+    if (length == LB_ERR || length < 0 || length >= static_cast<LRESULT>(sizeof line - 1))
         return false;
+    LRESULT code = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+    if (code == LB_ERR || code <= 0 || code > 255)
+        return false;
+    line[0] = static_cast<char>(code);
     LRESULT copied = SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index),
-                                  reinterpret_cast<LPARAM>(line));
-    if (copied == LB_ERR || copied < 1)
+                                  reinterpret_cast<LPARAM>(line + 1));
+    if (copied == LB_ERR)
         return false;
     line[sizeof line - 1] = '\0';
     return true;

@@ -12,10 +12,10 @@ PixelPoint AlternativeLogoPosition(const EdgeBox& grid, const EdgeBox& closeButt
                       Half(eventList.bottom + clientHeight) - LOGO_HEIGHT / 2};
 }
 
-ColumnSpan MonthTitleRoom(int32_t clientWidth)
+ColumnSpan MonthTitleRoom(int32_t clientWidth, int32_t iconWidth)
 {
-    const int32_t iconEdge = CORNER_ICON_MARGIN + CORNER_ICON_SIZE + TITLE_ICON_GAP;
-    return ColumnSpan{iconEdge, clientWidth - iconEdge};
+    const int32_t iconEdge = CORNER_ICON_MARGIN + iconWidth + TITLE_ICON_GAP;
+    return ColumnSpan{iconEdge, RightIconLeft(clientWidth, iconWidth) - TITLE_ICON_GAP};
 }
 
 ColumnSpan MonthTitleColumns(int32_t centreX, int32_t width, int32_t shadow)

@@ -39,9 +39,17 @@ constexpr int32_t CentredTop(int32_t upper, int32_t lower, int32_t height)
     return Half(upper + lower - height);
 }
 
-// The corner icons stand 5 pixels from the top and from their sides.
+// The corner icons stand 5 pixels from the top and from their sides, at the
+// system's icon size: 32 pixels at 96 dots per inch, more on larger
+// displays.
 constexpr int32_t CORNER_ICON_MARGIN = 5;
 constexpr int32_t CORNER_ICON_SIZE = 32;
+
+// Where the right corner icon of that width starts.
+constexpr int32_t RightIconLeft(int32_t clientWidth, int32_t iconWidth)
+{
+    return clientWidth - iconWidth - CORNER_ICON_MARGIN;
+}
 // What the month title keeps clear of each corner icon.
 constexpr int32_t TITLE_ICON_GAP = 4;
 
@@ -51,8 +59,9 @@ struct ColumnSpan {
     int32_t right;
 };
 
-// The columns between the two corner icons, less the gap on each side.
-ColumnSpan MonthTitleRoom(int32_t clientWidth);
+// The columns between the two corner icons of that width, less the gap on
+// each side.
+ColumnSpan MonthTitleRoom(int32_t clientWidth, int32_t iconWidth);
 
 // The columns of a title of the width centred at centreX, with its shadow.
 ColumnSpan MonthTitleColumns(int32_t centreX, int32_t width, int32_t shadow);

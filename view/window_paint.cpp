@@ -27,10 +27,17 @@ void DrawResourceIcon(HDC dc, const char* name, int x, int y)
         DrawIcon(dc, x, y, icon);
 }
 
+// DrawIcon draws at the system's icon size, which grows on larger displays.
+int CornerIconWidth()
+{
+    const int width = GetSystemMetrics(SM_CXICON);
+    return width > 0 ? width : CORNER_ICON_SIZE;
+}
+
 void DrawCornerIcons(HDC dc, int width)
 {
     DrawResourceIcon(dc, "ICO_UL", CORNER_ICON_MARGIN, CORNER_ICON_MARGIN);
-    DrawResourceIcon(dc, "ICO_UR", width - CORNER_ICON_SIZE - CORNER_ICON_MARGIN, CORNER_ICON_MARGIN);
+    DrawResourceIcon(dc, "ICO_UR", RightIconLeft(width, CornerIconWidth()), CORNER_ICON_MARGIN);
 }
 
 // A white row under a black one, the edge under the menu bar.
@@ -182,7 +189,7 @@ void DrawMonthTitle(HDC dc, int centreX, const RECT& grid, int clientWidth)
     SIZE extent = {};
     GetTextExtentPointA(dc, title, length, &extent);
     const int shadow = GeneralSettings.DropShadow;
-    const ColumnSpan room = MonthTitleRoom(clientWidth);
+    const ColumnSpan room = MonthTitleRoom(clientWidth, CornerIconWidth());
     // The area a month change invalidates: what any title can cover.
     const EdgeBox area = MonthTitleArea(BoxOf(grid), room, extent.cy, shadow);
     MonthTitleRect = RECT{area.left, area.top, area.right, area.bottom};

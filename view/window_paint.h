@@ -4,12 +4,7 @@
 // smaller copy of its font when it would not fit between the icons.
 #pragma once
 #include <windows.h>
-
-inline constexpr const char* MONTH_NAMES[12] = {
-    "January", "February", "March", "April", "May", "June",
-    "July", "August", "September", "October", "November", "December",
-};
-inline constexpr const char* WEEKDAY_NAMES[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+#include "calendar/date_names.h"
 
 // The area that the month title and its shadow can cover, as last painted:
 // the columns of the grid frame and of the room between the corner icons,

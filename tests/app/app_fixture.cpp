@@ -48,6 +48,12 @@ void SetClockAt(int year, int month, int day, int hour, int minute, int second)
     ReadLocalClock = ReadTestClock;
 }
 
+bool Queued(HWND window, UINT message)
+{
+    MSG found;
+    return PeekMessageA(&found, window, message, message, PM_NOREMOVE) != 0;
+}
+
 static int RecordSound(const char* file, unsigned flags)
 {
     EXPECT_EQ(flags, SOUND_FLAGS);
@@ -136,44 +142,4 @@ RECT MainWindowTest::WindowRect() const
     RECT frame = {};
     GetWindowRect(Window(), &frame);
     return frame;
-}
-
-MessageBoxWatcher::MessageBoxWatcher(const char* caption, int count) : caption_(caption), count_(count)
-{
-    thread_ = CreateThread(nullptr, 0, Watch, this, 0, nullptr);
-}
-
-MessageBoxWatcher::~MessageBoxWatcher()
-{
-    Text();
-}
-
-std::string MessageBoxWatcher::Text()
-{
-    if (thread_) {
-        WaitForSingleObject(thread_, 20000);
-        CloseHandle(thread_);
-        thread_ = nullptr;
-    }
-    return text_;
-}
-
-DWORD WINAPI MessageBoxWatcher::Watch(void* self)
-{
-    auto* watcher = static_cast<MessageBoxWatcher*>(self);
-    HWND last = nullptr;
-    for (int tries = 0; tries < 200 && watcher->count_ > 0; ++tries) {
-        HWND box = FindWindowA("#32770", watcher->caption_.c_str());
-        if (box && box != last && IsWindowVisible(box)) {
-            char text[1024] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            watcher->text_ += std::string(text) + "\n";
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            last = box;
-            --watcher->count_;
-            tries = 0;
-        }
-        Sleep(50);
-    }
-    return 0;
 }

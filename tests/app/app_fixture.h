@@ -1,10 +1,12 @@
 // A fixture that runs the real main window in the test program: a profile
 // in a temporary folder, a fixed clock, and recorders for sounds and the tray.
+// Its tests answer the program's message boxes with MessageBoxWatcher.
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
 #include <vector>
+#include "tests/support/message_boxes.h"
 #include "tests/support/temp_folder.h"
 
 extern std::vector<std::string> PlayedSounds;
@@ -14,6 +16,8 @@ extern std::vector<DWORD> TrayOperations;
 // or at the time given.
 void SetClock(int year, int month, int day);
 void SetClockAt(int year, int month, int day, int hour, int minute, int second = 0);
+// Whether a message waits in the window's queue, not yet handled.
+bool Queued(HWND window, UINT message);
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -32,21 +36,4 @@ protected:
     TempFolder folder;
     std::string profile;
     bool quitSeen = false;
-};
-
-// Presses OK on the next `count` message boxes captioned `caption`, from
-// another thread, and hands back their texts, one line each.
-class MessageBoxWatcher {
-public:
-    explicit MessageBoxWatcher(const char* caption, int count = 1);
-    ~MessageBoxWatcher();
-    // Waits for the watcher; the text of the box, or "" if none came.
-    std::string Text();
-
-private:
-    static DWORD WINAPI Watch(void* self);
-    std::string caption_;
-    int count_;
-    std::string text_;
-    HANDLE thread_ = nullptr;
 };

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "tests/app/process_helpers.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows.h"
 
 namespace {
 
@@ -46,52 +48,11 @@ protected:
     std::string calendar;
 };
 
-bool WaitForMainWindow(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        if (FindWindowA("Daymark", nullptr))
-            return true;
-        Sleep(100);
-    }
-    return false;
-}
-
-std::string DismissDaymarkBox(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100) {
-        HWND box = FindWindowA("#32770", "Daymark");
-        if (box && IsWindowVisible(box)) {
-            char text[512] = "";
-            GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return text;
-        }
-        Sleep(100);
-    }
-    return "";
-}
-
-BOOL CALLBACK CountIfMainWindow(HWND window, LPARAM counter)
-{
-    char name[32] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (lstrcmpiA(name, "Daymark") == 0)
-        ++*reinterpret_cast<int*>(counter);
-    return TRUE;
-}
-
-int CountMainWindows()
-{
-    int count = 0;
-    EnumWindows(CountIfMainWindow, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 TEST_F(CalendarFileCommandLine, ImportsIntoTheDefaultProfile)
 {
     HANDLE daymark = StartProgram(program, calendar + " 3");
     ASSERT_NE(daymark, nullptr);
-    EXPECT_EQ(DismissDaymarkBox(20000), MESSAGE);
+    EXPECT_EQ(DismissBox(20000), MESSAGE);
     EXPECT_EQ(WaitForExit(daymark, 30000), 0);
     ExpectEventsSaved();
 }
@@ -104,7 +65,7 @@ TEST_F(CalendarFileCommandLine, HandsTheFileToTheRunningCopy)
     HANDLE second = StartProgram(program, calendar);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(WaitForExit(second, 20000), 0);
-    EXPECT_EQ(DismissDaymarkBox(20000), MESSAGE);
+    EXPECT_EQ(DismissBox(20000), MESSAGE);
     EXPECT_EQ(CountMainWindows(), 1);
     // The running copy saved at once.
     ExpectEventsSaved();

@@ -12,11 +12,9 @@
 #include "calendar/event_store.h"
 #include "resources/resource.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/dialogs.h"
 
 namespace {
-
-constexpr int FILE_NAME_COMBO = 0x47C;  // cmb13 of the explorer-style file dialogs
-constexpr int FILE_NAME_EDIT = 0x480;   // edt1 of the older ones
 
 const char BIRTHDAYS[] =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
@@ -55,41 +53,20 @@ protected:
     {
         std::string text;
         HWND list = Control(IDC_EVENT_LIST);
-        LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            char line[512] = "";
-            if (SendMessageA(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof line))
-                SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
-            text += std::string(line) + "\n";
+        for (int i = 0; i < ListCount(list); ++i) {
+            // The line's code is the item's data; its text is what shows.
+            text += std::string(1, static_cast<char>(SendMessageA(list, LB_GETITEMDATA, i, 0))) + ListLine(list, i) + "\n";
         }
         return text;
     }
 };
 
-HWND WaitForDialogCaptioned(const char* caption)
-{
-    for (int waited = 0; waited < 20000; waited += 50) {
-        HWND dialog = FindWindowA("#32770", caption);
-        if (dialog && IsWindowVisible(dialog))
-            return dialog;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 // Chooses a file in the common dialog with that caption, as a person
 // types its name and presses OK; false when no dialog came.
 bool ChooseInFileDialog(const char* caption, const std::string& path)
 {
-    HWND dialog = WaitForDialogCaptioned(caption);
-    if (!dialog)
-        return false;
-    if (!SetDlgItemTextA(dialog, FILE_NAME_COMBO, path.c_str()))
-        SetDlgItemTextA(dialog, FILE_NAME_EDIT, path.c_str());
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    for (int waited = 0; waited < 20000 && IsWindow(dialog); waited += 50)
-        Sleep(50);
-    return !IsWindow(dialog);
+    HWND dialog = WaitForDialog(caption, 20000);
+    return dialog && ChooseFile(dialog, path, 20000);
 }
 
 // The shell's DROPFILES header (shlobj.h), which the names follow.
@@ -142,7 +119,7 @@ TEST_F(CalendarFiles, CancellingTheOpenDialogChangesNothing)
 {
     Start("[Events]\r\nItem0=12/21/0000 Solstice\r\n");
     std::thread person([] {
-        HWND dialog = WaitForDialogCaptioned("Import calendar file");
+        HWND dialog = WaitForDialog("Import calendar file", 20000);
         if (dialog)
             PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     });

@@ -1,5 +1,6 @@
 #include "tests/app/app_fixture.h"
 #include <cstring>
+#include <thread>
 #include "app/app_globals.h"
 #include "app/commands.h"
 #include "base/messages.h"
@@ -7,6 +8,7 @@
 #include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "tests/support/windows.h"
 #include "view/event_list.h"
 #include "view/window_paint.h"
 
@@ -205,24 +207,6 @@ TEST_F(Commands, AClickOnAnEmptyCellDoesNothing)
     EXPECT_EQ(FindWindowA("#32770", "Daymark"), nullptr);
 }
 
-std::string LastSaveText;
-
-// Reads the dialog of a failed last save and presses "Quit without saving".
-DWORD WINAPI QuitWithoutSaving(void*)
-{
-    for (int tries = 0; tries < 200; ++tries, Sleep(50)) {
-        HWND box = FindWindowA("#32770", "Daymark");
-        if (box && GetDlgItem(box, IDC_QUIT_UNSAVED)) {
-            char text[1024] = "";
-            GetDlgItemTextA(box, IDC_LAST_SAVE_TEXT, text, sizeof text);
-            LastSaveText = text;
-            PostMessageA(box, WM_COMMAND, IDC_QUIT_UNSAVED, 0);
-            return 1;
-        }
-    }
-    return 0;
-}
-
 TEST_F(Commands, AFailedSaveIsToldAndTriedAgain)
 {
     Start("[General]\r\nUseTray=0\r\nMinOnClose=0\r\n");
@@ -240,12 +224,12 @@ TEST_F(Commands, AFailedSaveIsToldAndTriedAgain)
     }
     // The last save of the run cannot wait for a later one: the user is
     // asked, and here chooses to quit without saving.
-    HANDLE chooser = CreateThread(nullptr, 0, QuitWithoutSaving, nullptr, 0, nullptr);
+    std::string lastSaveText;
+    std::thread chooser([&] { PressLastSaveButton(IDC_QUIT_UNSAVED, PATIENCE_MS, &lastSaveText); });
     DestroyWindow(Window());
-    WaitForSingleObject(chooser, 20000);
-    CloseHandle(chooser);
-    EXPECT_NE(LastSaveText.find("could not save"), std::string::npos) << LastSaveText;
-    EXPECT_NE(LastSaveText.find(unwritable), std::string::npos) << LastSaveText;
+    chooser.join();
+    EXPECT_NE(lastSaveText.find("could not save"), std::string::npos) << lastSaveText;
+    EXPECT_NE(lastSaveText.find(unwritable), std::string::npos) << lastSaveText;
     EXPECT_EQ(AppState.dirty, 1);
     Pump();
 }

@@ -5,8 +5,11 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <string>
-#include "tests/app/process_helpers.h"
+#include "resources/resource.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows.h"
 
 namespace {
 
@@ -52,7 +55,7 @@ TEST(StartUp, AskingForHelpShowsTheUsage)
     for (const char* asking : {"/?", "-?", "-h"}) {
         HANDLE daymark = StartProgram(Program(), asking, folder.path().c_str());
         ASSERT_NE(daymark, nullptr);
-        EXPECT_EQ(DismissDaymarkBox(20000), USAGE) << asking;
+        EXPECT_EQ(DismissBox(20000), USAGE) << asking;
         EXPECT_EQ(WaitForExit(daymark, 20000), 0) << asking;
         EXPECT_EQ(FindWindowA("Daymark", nullptr), nullptr) << asking;
     }
@@ -64,23 +67,14 @@ TEST(StartUp, AProfileInAMissingFolderIsToldAtOnce)
     const std::string missing = folder.file("no such folder");
     HANDLE daymark = StartProgram(Program(), "\"" + missing + "\\daymark.ini\"");
     ASSERT_NE(daymark, nullptr);
-    EXPECT_EQ(DismissDaymarkBox(20000), "The folder of the profile " + missing +
-                                            " does not exist. Daymark will start with no events and cannot save "
-                                            "them.");
+    EXPECT_EQ(DismissBox(20000), "The folder of the profile " + missing +
+                                     " does not exist. Daymark will start with no events and cannot save them.");
     // It goes on: the window comes, and the save at its end fails as
     // foretold; the user is asked and quits without saving.
     ASSERT_TRUE(WaitForMainWindow(20000));
     PostMessageA(FindWindowA("Daymark", nullptr), WM_COMMAND, 143, 0);  // Exit
     std::string asked;
-    for (int i = 0; i < 200 && asked.empty(); ++i, Sleep(100)) {
-        HWND box = FindWindowA("#32770", "Daymark");
-        if (box && GetDlgItem(box, 304)) {  // "Quit without saving"
-            char text[600] = "";
-            GetDlgItemTextA(box, 301, text, sizeof text);
-            asked = text;
-            PostMessageA(box, WM_COMMAND, 304, 0);
-        }
-    }
+    PressLastSaveButton(IDC_QUIT_UNSAVED, 20000, &asked);
     EXPECT_TRUE(Contains(asked, "could not save")) << asked;
     EXPECT_EQ(WaitForExit(daymark, 20000), 0);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "tests/app/process_helpers.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows.h"
 
 namespace {
 
@@ -23,21 +25,11 @@ TEST(EndToEnd, RunsForItsTimeOutAndLeavesAFullProfile)
         EXPECT_NE(text.find(key), std::string::npos) << key << "\n" << text;
 }
 
-void SetReportedVersion(const char* version)
-{
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe", 0, nullptr, 0, KEY_WRITE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
-    RegCloseKey(key);
-}
-
 TEST(EndToEnd, StartsInBothLayoutsOnEveryPlatform)
 {
     TempFolder folder;
     for (const char* version : {"win95", "nt40", "win31"}) {
-        SetReportedVersion(version);
+        SetReportedVersion("daymark.exe", version);
         for (const char* layout : {"0", "1"}) {
             std::string profile = folder.file(std::string(version) + layout + ".ini");
             WriteWholeFile(profile, std::string("[General]\r\nUseTray=0\r\nAltLayout=") + layout + "\r\n");
@@ -52,7 +44,7 @@ TEST(EndToEnd, StartsInBothLayoutsOnEveryPlatform)
             EXPECT_EQ(WaitForExit(daymark, 30000), 0) << version << " " << layout;
         }
     }
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe");
+    ClearReportedVersion("daymark.exe");
 }
 
 TEST(EndToEnd, ASecondCopyEndsAtOnceAndLeavesOneWindow)
@@ -81,7 +73,7 @@ TEST(EndToEnd, BadCommandLinesAreRefusedWithTheUsage)
     for (const auto& c : cases) {
         HANDLE daymark = StartProgram(Program(), c.arguments);
         ASSERT_NE(daymark, nullptr);
-        EXPECT_EQ(DismissDaymarkBox(20000), c.message);
+        EXPECT_EQ(DismissBox(20000), c.message);
         EXPECT_EQ(WaitForExit(daymark, 20000), 0);
         EXPECT_EQ(CountMainWindows(), 0);
     }

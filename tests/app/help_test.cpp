@@ -7,9 +7,11 @@
 #include <sstream>
 #include <string>
 #include "resources/resource.h"
-#include "tests/app/help_viewer.h"
-#include "tests/app/process_helpers.h"
+#include "tests/support/help_viewer.h"
+#include "tests/support/menus.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows.h"
 
 namespace {
 
@@ -48,10 +50,10 @@ protected:
         WriteWholeFile(profile, "[General]\r\nUseTray=0\r\n");
         // Started in the test's folder, not the program's: the help file
         // must be found beside the program all the same.
-        daymark = StartProgramIn(WinePath(DAYMARK_EXE), profile, folder.path());
+        daymark = StartProgram(WinePath(DAYMARK_EXE), profile, folder.path().c_str());
         ASSERT_NE(daymark, nullptr);
-        for (int waited = 0; waited < 200 && !window; ++waited, Sleep(100))
-            window = FindWindowA("Daymark", nullptr);
+        // Shown once it is whole, with its controls.
+        window = WaitForShownWindow("Daymark", nullptr, 0, 20000);
         ASSERT_NE(window, nullptr);
     }
 
@@ -60,8 +62,9 @@ protected:
         CloseHelpViewer();
         if (window)
             PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
-        if (daymark)
+        if (daymark) {
             EXPECT_EQ(WaitForExit(daymark, 20000), 0);
+        }
     }
 
     // Right-clicks a control and chooses "What's this?" from the menu.
@@ -74,11 +77,9 @@ protected:
         LPARAM middle = MAKELPARAM(box.right / 2, box.bottom / 2);
         PostMessageA(control, WM_RBUTTONDOWN, MK_RBUTTON, middle);
         PostMessageA(control, WM_RBUTTONUP, 0, middle);
-        ASSERT_TRUE(WaitForPopupMenu(window, 20000));
-        for (WPARAM key : {VK_DOWN, VK_RETURN}) {
-            PostMessageA(window, WM_KEYDOWN, key, 0);
-            PostMessageA(window, WM_KEYUP, key, 0);
-        }
+        ASSERT_NE(WaitForPopupMenu(window, 20000), nullptr);
+        for (UINT key : {VK_DOWN, VK_RETURN})
+            PressKey(window, key);
     }
 
     TempFolder folder;

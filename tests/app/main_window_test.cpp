@@ -1,5 +1,4 @@
 #include "tests/app/app_fixture.h"
-#include "tests/app/process_helpers.h"
 #include "app/app_globals.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
@@ -8,6 +7,7 @@
 #include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "tests/support/processes.h"
 #include "view/background_bitmap.h"
 
 namespace {
@@ -101,18 +101,29 @@ TEST_F(MainWindow_, EnterAnywhereClosesAndTabStepsTheFocus)
     EXPECT_EQ(posted.wParam, WPARAM(9));
 }
 
-TEST_F(MainWindow_, TabCyclesThroughTheButtons)
+// The grid is one stop, after ">"; Shift+Tab goes the other way round.
+TEST_F(MainWindow_, TabCyclesThroughTheButtonsAndTheGrid)
 {
     Start("");
-    const struct { int from, to; } steps[] = {
-        {IDC_CLOSE, IDC_HOME}, {IDC_HOME, IDC_PREV_MONTH}, {IDC_PREV_MONTH, IDC_NEXT_MONTH},
-        {IDC_NEXT_MONTH, IDC_CLOSE}, {IDC_EVENT_LIST, IDC_CLOSE}, {1015, IDC_CLOSE},
+    const int today = IDC_DAY_BASE + MonthGrid.firstColumn + Today.day;
+    const struct { int from, to; bool shift; } steps[] = {
+        {IDC_CLOSE, IDC_HOME, false}, {IDC_HOME, IDC_PREV_MONTH, false}, {IDC_PREV_MONTH, IDC_NEXT_MONTH, false},
+        {IDC_NEXT_MONTH, today, false}, {today, IDC_CLOSE, false}, {IDC_EVENT_LIST, IDC_CLOSE, false},
+        {1015, IDC_CLOSE, false},
+        {IDC_CLOSE, today, true}, {1015, IDC_NEXT_MONTH, true}, {IDC_NEXT_MONTH, IDC_PREV_MONTH, true},
+        {IDC_PREV_MONTH, IDC_HOME, true}, {IDC_HOME, IDC_CLOSE, true}, {IDC_EVENT_LIST, IDC_CLOSE, true},
     };
+    BYTE keys[256];
     for (const auto& step : steps) {
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = step.shift ? 0x80 : 0;
+        SetKeyboardState(keys);
         SetFocus(Control(step.from));
         SendMessageA(Window(), WM_CHAR, 9, 0);
-        EXPECT_EQ(GetFocus(), Control(step.to)) << step.from;
+        EXPECT_EQ(GetFocus(), Control(step.to)) << step.from << (step.shift ? " with Shift" : "");
     }
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
 }
 
 }  // namespace

@@ -1,19 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <string>
-#include "tests/app/process_helpers.h"
+#include "tests/support/processes.h"
 
 namespace {
-
-void SetReportedVersion(const char* version)
-{
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\platform_probe.exe", 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
-    RegCloseKey(key);
-}
 
 TEST(Platform, EachPlatformLoadsOnlyItsOwnLibraries)
 {
@@ -25,12 +15,12 @@ TEST(Platform, EachPlatformLoadsOnlyItsOwnLibraries)
         {"win31", 2 | 4 | 16},        // Win32s: 3-D library too, no tray
     };
     for (const auto& c : cases) {
-        SetReportedVersion(c.version);
+        ASSERT_TRUE(SetReportedVersion("platform_probe.exe", c.version));
         HANDLE probe = StartProgram(WinePath(PLATFORM_PROBE), "");
         ASSERT_NE(probe, nullptr);
         EXPECT_EQ(WaitForExit(probe, 30000), c.expected) << c.version;
     }
-    RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\platform_probe.exe");
+    ClearReportedVersion("platform_probe.exe");
 }
 
 }  // namespace

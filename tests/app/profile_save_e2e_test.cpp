@@ -4,36 +4,17 @@
 #include <windows.h>
 #include <cstdio>
 #include <string>
-#include "tests/app/process_helpers.h"
+#include "resources/resource.h"
+#include "tests/support/message_boxes.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/windows.h"
 
 namespace {
 
 const std::string Program() { return WinePath(DAYMARK_EXE); }
 
-bool WaitForMainWindow(DWORD milliseconds)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 20) {
-        if (FindWindowA("Daymark", nullptr))
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
 bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-void SetReportedVersion(const char* version)
-{
-    HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe", 0, nullptr, 0, KEY_WRITE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    RegSetValueExA(key, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version), DWORD(strlen(version) + 1));
-    RegCloseKey(key);
-}
-
-void ForgetReportedVersion() { RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\daymark.exe"); }
 
 // A profile whose load purges one past event, so that the program saves when it ends.
 std::string ProfileWithEvents(int count)
@@ -91,7 +72,7 @@ TEST(ProfileSaves, EveryPlatformKeepsTheOldProfileAsBackupAndSavesOncePerExit)
     TempFolder folder;
     const std::string old = ProfileWithEvents(3);
     for (const char* version : {"win95", "nt40", "win10"}) {
-        SetReportedVersion(version);
+        SetReportedVersion("daymark.exe", version);
         std::string profile = folder.file(std::string(version) + ".ini");
         WriteWholeFile(profile, old);
         HANDLE daymark = StartProgram(Program(), profile + " 1");
@@ -103,25 +84,7 @@ TEST(ProfileSaves, EveryPlatformKeepsTheOldProfileAsBackupAndSavesOncePerExit)
         EXPECT_EQ(ReadWholeFile(profile + ".bak"), old) << version;
         EXPECT_FALSE(Exists(profile + ".tmp")) << version;
     }
-    ForgetReportedVersion();
-}
-
-// Finds the dialog of the failed last save and presses one of its buttons.
-bool PressLastSaveButton(int button, DWORD milliseconds, std::string* text)
-{
-    for (DWORD waited = 0; waited < milliseconds; waited += 100, Sleep(100)) {
-        HWND box = FindWindowA("#32770", "Daymark");
-        if (box && GetDlgItem(box, button)) {
-            char buffer[600] = "";
-            GetDlgItemTextA(box, 301, buffer, sizeof buffer);
-            *text = buffer;
-            PostMessageA(box, WM_COMMAND, button, 0);
-            for (int i = 0; i < 100 && IsWindow(box); ++i)
-                Sleep(50);
-            return true;
-        }
-    }
-    return false;
+    ClearReportedVersion("daymark.exe");
 }
 
 TEST(ProfileSaves, AFailedLastSaveAsksAndRetries)
@@ -139,11 +102,11 @@ TEST(ProfileSaves, AFailedLastSaveAsksAndRetries)
     std::string moved = folder.file("moved");
     ASSERT_TRUE(MoveFileA(inner.c_str(), moved.c_str()));
     std::string text;
-    ASSERT_TRUE(PressLastSaveButton(302, 20000, &text));  // "Try again" while the folder is away
+    ASSERT_TRUE(PressLastSaveButton(IDC_RETRY_SAVE, 20000, &text));  // "Try again" while the folder is away
     EXPECT_NE(text.find("could not save"), std::string::npos) << text;
     EXPECT_NE(text.find("Daymark is closing"), std::string::npos) << text;
     ASSERT_TRUE(MoveFileA(moved.c_str(), inner.c_str()));
-    ASSERT_TRUE(PressLastSaveButton(302, 20000, &text));
+    ASSERT_TRUE(PressLastSaveButton(IDC_RETRY_SAVE, 20000, &text));
     EXPECT_EQ(WaitForExit(daymark, 20000), 0);
     EXPECT_EQ(CountEvents(ReadWholeFile(profile)), 2);
 }
@@ -160,7 +123,7 @@ TEST(ProfileSaves, QuitWithoutSavingIsTheUsersChoice)
     ASSERT_TRUE(WaitForMainWindow(20000));
     ASSERT_TRUE(MoveFileA(inner.c_str(), folder.file("elsewhere").c_str()));
     std::string text;
-    ASSERT_TRUE(PressLastSaveButton(304, 20000, &text));
+    ASSERT_TRUE(PressLastSaveButton(IDC_QUIT_UNSAVED, 20000, &text));
     EXPECT_EQ(WaitForExit(daymark, 20000), 0);
 }
 

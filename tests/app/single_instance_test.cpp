@@ -175,7 +175,7 @@ TEST(SingleInstance, ALaterCopyGivesUpWhenNoWindowComes)
     // It waits a few seconds for a window that never comes, then ends.
     EXPECT_EQ(WaitForExit(later, 20000), 0);
     EXPECT_EQ(CountMainWindows(), 0);
-    EXPECT_EQ(DismissDaymarkBox(5000), USAGE);
+    EXPECT_EQ(DismissBox(5000), USAGE);
     EXPECT_EQ(WaitForExit(refused, 20000), 0);
     EXPECT_EQ(ReadWholeFile(profile), ProfileWithEvents());
 }
@@ -191,7 +191,7 @@ TEST(SingleInstance, ALaterCopyRunsWhenTheCopyItWaitsForEnds)
     ASSERT_NE(later, nullptr);
     Sleep(1000);  // long enough for the later copy to be waiting
     EXPECT_EQ(CountMainWindows(), 0);
-    EXPECT_EQ(DismissDaymarkBox(5000), USAGE);
+    EXPECT_EQ(DismissBox(5000), USAGE);
     EXPECT_EQ(WaitForExit(refused, 20000), 0);
     // The mutex passed on; the later copy runs its second and ends.
     EXPECT_TRUE(WaitForMainWindow(20000));

@@ -9,6 +9,8 @@
 #include "calendar/dates.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "tests/support/menus.h"
+#include "tests/support/windows.h"
 
 namespace {
 
@@ -201,46 +203,20 @@ namespace {
 struct MenuScript {
     HWND owner;
     HWND previousMenu;         // a menu window of an earlier round, perhaps not yet gone
-    std::vector<WPARAM> keys;  // pressed once the menu is open
+    std::vector<UINT> keys;    // pressed once the menu is open
     UINT restoreState = 0xFFFFFFFF;
 };
-
-struct MenuSearch {
-    HWND skip;
-    HWND found;
-};
-
-BOOL CALLBACK FindNewMenuWindow(HWND window, LPARAM parameter)
-{
-    auto* search = reinterpret_cast<MenuSearch*>(parameter);
-    char name[16] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (window != search->skip && lstrcmpA(name, "#32768") == 0 && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 // Waits for the pop-up menu, notes the state of "Restore" and presses the keys.
 DWORD WINAPI WorkTheMenu(void* parameter)
 {
     auto* script = static_cast<MenuScript*>(parameter);
-    for (int tries = 0; tries < 200; ++tries) {
-        MenuSearch search = {script->previousMenu, nullptr};
-        EnumWindows(FindNewMenuWindow, reinterpret_cast<LPARAM>(&search));
-        HWND menuWindow = search.found;
-        if (menuWindow) {
-            script->previousMenu = menuWindow;
-            HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
-            script->restoreState = GetMenuState(menu, IDM_TRAY_RESTORE, MF_BYCOMMAND);
-            for (WPARAM key : script->keys) {
-                PostMessageA(script->owner, WM_KEYDOWN, key, 0);
-                PostMessageA(script->owner, WM_KEYUP, key, 0);
-            }
-            return 0;
-        }
-        Sleep(50);
+    HWND menuWindow = WaitForPopupMenu(script->owner, PATIENCE_MS, script->previousMenu);
+    if (menuWindow) {
+        script->previousMenu = menuWindow;
+        script->restoreState = GetMenuState(MenuOfWindow(menuWindow), IDM_TRAY_RESTORE, MF_BYCOMMAND);
+        for (UINT key : script->keys)
+            PressKey(script->owner, key);
     }
     return 0;
 }

@@ -105,6 +105,38 @@ TEST_F(GridWithEvents, TodayWithEventsCarriesBothFlags)
     EXPECT_EQ(CellOfDay(10), 10 | CELL_TODAY | CELL_HAS_EVENT);
 }
 
+// The counts follow the rule of the marks: every cell marked has its count,
+// and a day without a mark counts none.
+TEST_F(GridWithEvents, CountsTheEventsOfEachDayAsTheMarksDo)
+{
+    Add("03/04/1995 one-off last year");
+    Add("03/04/0000 every year");
+    Add("03/04/1996 one-off this year");
+    Add("03/04/1996 another one this year");
+    Add("03/20/0000 every year");
+    Add("02/29/0000 leap day");
+    Add("04/31/0000 a day April lacks");
+
+    int32_t counts[MONTH_DAY_SLOTS];
+    const CalendarDate march1996 = Date(1996, 2, 5, 1);
+    CountMonthEvents(march1996, list, counts);
+    Build(march1996, Date(1990, 0, 1, 1));
+    EXPECT_EQ(counts[4], 3);
+    EXPECT_EQ(counts[20], 1);
+    for (int day = 1; day <= 31; ++day)
+        EXPECT_EQ(counts[day] != 0, (CellOfDay(day) & CELL_HAS_EVENT) != 0) << day;
+    EXPECT_EQ(counts[0], 0);
+
+    CountMonthEvents(Date(1997, 2, 6, 1), list, counts);
+    EXPECT_EQ(counts[4], 1) << "only the yearly event in another year";
+    CountMonthEvents(Date(1997, 3, 2, 1), list, counts);
+    EXPECT_EQ(counts[31], 0) << "April has no 31st";
+    CountMonthEvents(Date(1996, 1, 4, 1), list, counts);
+    EXPECT_EQ(counts[29], 1);
+    CountMonthEvents(Date(1996, 1, 4, 1), nullptr, counts);
+    EXPECT_EQ(counts[29], 0);
+}
+
 TEST(IsBeforeToday, ComparesWholeDates)
 {
     Today = Date(1996, 2, 0, 10);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include "app/app_globals.h"
+#include "app/message_loop.h"
 #include "app/reminder_window.h"
 #include "base/messages.h"
 #include "calendar/dates.h"
@@ -63,12 +64,6 @@ int HeldBitmapWidth()
     int width = info->biWidth;
     GlobalUnlock(static_cast<HGLOBAL>(AppState.bitmapBlock));
     return width;
-}
-
-bool Queued(HWND window, UINT message)
-{
-    MSG found;
-    return PeekMessageA(&found, window, message, message, PM_NOREMOVE) != 0;
 }
 
 class Bridge : public MainWindowTest {
@@ -438,6 +433,36 @@ TEST_F(Bridge, ATimeOutDuringTheOptionsActsOnTheNewWindow)
         quitSeen = false;
         Fake.timerTicks = 0;
     }
+}
+
+// Enter and the space bar on a focused day open the editor on that day as
+// a click does, and the day's text then counts its new event.
+TEST_F(Bridge, EnterAndSpaceOnADayOpenItsEditor)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    const struct { const char* name; int day; WPARAM key; } cases[] = {
+        {"Enter", 15, VK_RETURN},
+        {"Space", 16, VK_SPACE},
+    };
+    for (const auto& c : cases) {
+        HWND day = Control(IDC_DAY_BASE + MonthGrid.firstColumn + c.day);
+        SetFocus(day);
+        std::snprintf(Fake.addLine, sizeof Fake.addLine, "12/%02d/2026 Concert", c.day);
+        Fake.calls = 0;
+        MSG down = {day, WM_KEYDOWN, c.key, 1, 0, {0, 0}};
+        HandleLoopMessage(down);
+        MSG up = {day, WM_KEYUP, c.key, static_cast<LPARAM>(0xC0000001), 0, {0, 0}};
+        HandleLoopMessage(up);
+        EXPECT_FALSE(Pump()) << c.name << ": Enter on a day does not close";
+        EXPECT_EQ(Fake.calls, 1) << c.name;
+        EXPECT_STREQ(Fake.lastEntry, "DMEditEvents") << c.name;
+        EXPECT_EQ(Fake.date.day, c.day) << c.name;
+        EXPECT_EQ(Fake.date.month, 11) << c.name;
+        char text[64] = "";
+        GetWindowTextA(day, text, sizeof text);
+        EXPECT_NE(std::strstr(text, ", 1 event"), nullptr) << c.name << ": " << text;
+    }
+    EXPECT_NE(ProfileText().find("12/16/2026 Concert"), std::string::npos) << ProfileText();
 }
 
 }  // namespace

@@ -4,13 +4,10 @@
 // is checked on the window, the tables and the profile on disk.
 #include "tests/app/app_fixture.h"
 #include <commctrl.h>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <functional>
-#include <thread>
 #include "app/app_globals.h"
 #include "base/messages.h"
 #include "calendar/dates.h"
@@ -20,147 +17,20 @@
 #include "dll/options_ids.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "tests/support/dialogs.h"
 
 namespace {
 
-constexpr int POLL_MS = 20;
-constexpr int PATIENCE_MS = 10000;
-
-// Pages of the options sheet in their order, and the edit fields of the
-// system colour dialog's standard template.
+// Pages of the options sheet in their order.
 constexpr int PAGE_GENERAL = 0;
 constexpr int PAGE_COLOURS = 1;
-constexpr int COLOUR_RED = 706;
-constexpr int COLOUR_GREEN = 707;
-constexpr int COLOUR_BLUE = 708;
 
 constexpr COLORREF STANDARD_DIALOG_BACK = RGB(192, 192, 192);
 constexpr COLORREF PICKED = RGB(0, 128, 255);
 
 const char PROFILE[] = "[General]\r\nUseTray=0\r\nUseBitmap=0\r\n";
 
-DWORD ModalThread;
-
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int waited = 0; waited < PATIENCE_MS; waited += POLL_MS) {
-        if (condition())
-            return true;
-        Sleep(POLL_MS);
-    }
-    return condition();
-}
-
-bool IsShownDialog(HWND window)
-{
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof className);
-    return std::strcmp(className, "#32770") == 0 && IsWindowVisible(window);
-}
-
-struct Search {
-    const char* caption;  // or null for any dialog owned by owner
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK Match(HWND window, LPARAM lParam)
-{
-    auto* search = reinterpret_cast<Search*>(lParam);
-    if (!IsShownDialog(window))
-        return TRUE;
-    char caption[256] = "";
-    GetWindowTextA(window, caption, sizeof caption);
-    bool matches = search->caption ? std::strcmp(caption, search->caption) == 0
-                                   : GetWindow(window, GW_OWNER) == search->owner;
-    if (matches)
-        search->found = window;
-    return !matches;
-}
-
-// Only the test's own thread is searched: other test programs on the same
-// display open dialogs of the same captions.
-HWND WaitForDialog(const char* caption, HWND owner = nullptr)
-{
-    Search search = {caption, owner, nullptr};
-    WaitFor([&] {
-        EnumThreadWindows(ModalThread, Match, reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
-    });
-    return search.found;
-}
-
-bool WaitUntilGone(HWND window)
-{
-    return WaitFor([&] { return !IsWindow(window); });
-}
-
-BOOL CALLBACK CancelDialog(HWND window, LPARAM)
-{
-    if (IsShownDialog(window))
-        PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-    return TRUE;
-}
-
-// Runs command here, where the library's dialog is modal, and script on a
-// helper thread. The script answers where it stopped, or "" when it ran to
-// its end; whatever it leaves open is cancelled, so no failure can hang.
-std::string RunBeside(const std::function<std::string()>& script, const std::function<void()>& command)
-{
-    ModalThread = GetCurrentThreadId();
-    std::atomic<bool> done{false};
-    std::string failure;
-    std::thread helper([&] {
-        failure = script();
-        // A script that stopped early has its dialogs cancelled at once.
-        for (;;) {
-            if (failure.empty() ? WaitFor([&] { return done.load(); }) : done.load())
-                break;
-            EnumThreadWindows(ModalThread, CancelDialog, 0);
-            Sleep(POLL_MS);
-        }
-    });
-    command();
-    done = true;
-    helper.join();
-    return failure;
-}
-
-void Click(HWND dialog, int id) { SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-
-// For a click that opens or closes a modal dialog.
-void ClickLater(HWND dialog, int id) { PostMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
-
-void Type(HWND dialog, int id, const char* text)
-{
-    SendDlgItemMessageA(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
 bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
-int ListCount(HWND dialog, int id) { return static_cast<int>(SendDlgItemMessageA(dialog, id, LB_GETCOUNT, 0, 0)); }
-
-std::string ListLine(HWND dialog, int id, int index)
-{
-    char line[512] = "";
-    if (SendDlgItemMessageA(dialog, id, LB_GETTEXTLEN, index, 0) >= static_cast<LRESULT>(sizeof line))
-        return "<too long>";
-    SendDlgItemMessageA(dialog, id, LB_GETTEXT, index, reinterpret_cast<LPARAM>(line));
-    return line;
-}
-
-void SelectLine(HWND dialog, int id, int index)
-{
-    HWND list = GetDlgItem(dialog, id);
-    SendMessageA(list, LB_SETCURSEL, index, 0);
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-}
-
-HWND ShowPage(HWND sheet, int page)
-{
-    SendMessageA(sheet, PSM_SETCURSEL, page, 0);
-    return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
 
 // On the sheet: the wide layout switched on and the window background mixed
 // as PICKED in the system colour dialog. Answers "" or where it stopped.
@@ -174,19 +44,19 @@ std::string ChangeLayoutAndBackground(HWND sheet)
         return "the wide layout check box did not take the click";
     HWND colours = ShowPage(sheet, PAGE_COLOURS);
     ClickLater(colours, IDC_OPT_COLOR_BASE + CT_DIALOG_BACK);
-    HWND chooser = WaitForDialog(nullptr, sheet);
+    HWND chooser = WaitForOwnedDialog(sheet);
     if (!chooser)
         return "no colour dialog";
-    Type(chooser, COLOUR_RED, "0");
-    Type(chooser, COLOUR_GREEN, "128");
-    Type(chooser, COLOUR_BLUE, "255");
+    SetText(chooser, COLOR_RED_EDIT, "0");
+    SetText(chooser, COLOR_GREEN_EDIT, "128");
+    SetText(chooser, COLOR_BLUE_EDIT, "255");
     ClickLater(chooser, IDOK);
     return WaitUntilGone(chooser) ? "" : "the colour dialog stayed open";
 }
 
 std::string FinishSheet(HWND sheet, int button)
 {
-    PostMessageA(sheet, PSM_PRESSBUTTON, button, 0);
+    PressSheetButton(sheet, button);
     return WaitUntilGone(sheet) ? "" : "the options sheet stayed open";
 }
 
@@ -217,12 +87,6 @@ int CountEvents(int month, int day, int year, const char* text)
             ++found;
     }
     return found;
-}
-
-bool Queued(HWND window, UINT message)
-{
-    MSG found;
-    return PeekMessageA(&found, window, message, message, PM_NOREMOVE) != 0;
 }
 
 class RealLibrary : public MainWindowTest {
@@ -309,7 +173,7 @@ TEST_F(RealLibrary, OptionsSetTheLeadTimeOfRemindersAndSaveIt)
             char text[16] = "";
             GetDlgItemTextA(general, IDC_OPT_REMIND_BEFORE, text, sizeof text);
             shown = text;
-            Type(general, IDC_OPT_REMIND_BEFORE, "30");
+            SetText(general, IDC_OPT_REMIND_BEFORE, "30");
             return FinishSheet(sheet, PSBTN_OK);
         },
         [&] { SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0); });
@@ -379,11 +243,12 @@ TEST_F(RealLibrary, EditorAddsAnEventAndDeletesItAgain)
             HWND editor = WaitForDialog(caption.c_str());
             if (!editor)
                 return std::string("no editor captioned ") + caption;
-            if (ListCount(editor, IDC_EVENT_ITEMS) != 0)
+            HWND items = GetDlgItem(editor, IDC_EVENT_ITEMS);
+            if (ListCount(items) != 0)
                 return std::string("the day already listed events");
-            Type(editor, IDC_EVENT_TEXT, "Concert");
+            SetText(editor, IDC_EVENT_TEXT, "Concert");
             Click(editor, IDC_EVENT_ADD);
-            if (ListCount(editor, IDC_EVENT_ITEMS) != 1)
+            if (ListCount(items) != 1)
                 return std::string("Add listed nothing");
             ClickLater(editor, IDOK);
             return WaitUntilGone(editor) ? std::string() : std::string("the editor stayed open");
@@ -402,12 +267,13 @@ TEST_F(RealLibrary, EditorAddsAnEventAndDeletesItAgain)
             HWND editor = WaitForDialog(caption.c_str());
             if (!editor)
                 return std::string("no editor the second time");
-            if (ListCount(editor, IDC_EVENT_ITEMS) != 1)
+            HWND items = GetDlgItem(editor, IDC_EVENT_ITEMS);
+            if (ListCount(items) != 1)
                 return std::string("the editor does not list the one event");
-            listed = ListLine(editor, IDC_EVENT_ITEMS, 0);
-            SelectLine(editor, IDC_EVENT_ITEMS, 0);
+            listed = ListLine(items, 0);
+            Select(editor, IDC_EVENT_ITEMS, 0);
             Click(editor, IDC_EVENT_DELETE);
-            if (ListCount(editor, IDC_EVENT_ITEMS) != 0)
+            if (ListCount(items) != 0)
                 return std::string("Delete left the event listed");
             ClickLater(editor, IDOK);
             return WaitUntilGone(editor) ? std::string() : std::string("the editor stayed open");

@@ -5,7 +5,7 @@
 #include "dll/about_box.h"
 #include "dll/editor_ids.h"
 #include "tests/dll/dialog_placement.h"
-#include "tests/dll/editor_driver.h"
+#include "tests/support/dialogs.h"
 
 namespace {
 
@@ -13,21 +13,21 @@ TEST(AboutBox, ShowsNameVersionAndCopyrightAndClosesWithOk)
 {
     std::string name, version, description, copyright;
     bool closed = false;
-    RunBeside(
+    std::string failure = RunBeside(
         [&] {
             HWND box = WaitForDialog("About Daymark");
-            if (box == nullptr) {
-                ADD_FAILURE() << "no about box";
-                return;
-            }
-            name = ItemText(box, IDC_ABOUT_NAME);
-            version = ItemText(box, IDC_ABOUT_VERSION);
-            description = ItemText(box, IDC_ABOUT_TEXT);
-            copyright = ItemText(box, IDC_ABOUT_COPY);
+            if (box == nullptr)
+                return std::string("no about box");
+            name = ControlText(box, IDC_ABOUT_NAME);
+            version = ControlText(box, IDC_ABOUT_VERSION);
+            description = ControlText(box, IDC_ABOUT_TEXT);
+            copyright = ControlText(box, IDC_ABOUT_COPY);
             Click(box, IDOK);
             closed = WaitUntilGone(box);
+            return std::string();
         },
         [&] { DMShowAboutBox(nullptr, FALSE); });
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(name, "Daymark");
     EXPECT_EQ(version, "Version 1.0") << "this program's own version resource";
     EXPECT_EQ(description, "A small desktop calendar and reminder.");
@@ -90,19 +90,19 @@ TEST_F(AboutOwner, ShowsTheProgramsIconAndVersionCentredOverItsWindow)
     HICON shown = nullptr;
     std::string version;
     RECT placed = {};
-    RunBeside(
+    std::string failure = RunBeside(
         [&] {
             HWND box = WaitForDialog("About Daymark");
-            if (box == nullptr) {
-                ADD_FAILURE() << "no about box";
-                return;
-            }
+            if (box == nullptr)
+                return std::string("no about box");
             shown = reinterpret_cast<HICON>(SendDlgItemMessageA(box, IDC_ABOUT_ICON, STM_GETICON, 0, 0));
-            version = ItemText(box, IDC_ABOUT_VERSION);
+            version = ControlText(box, IDC_ABOUT_VERSION);
             placed = WindowRectOf(box);
             Click(box, IDOK);
+            return std::string();
         },
         [&] { DMShowAboutBox(owner, FALSE); });
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(shown, icon);
     EXPECT_EQ(version, "Version 2.5.1");
     EXPECT_TRUE(IsCentredOver(placed, WindowRectOf(owner)));

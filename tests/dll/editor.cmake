@@ -4,7 +4,7 @@ if(NOT DAYMARK_WIN32)
     return()
 endif()
 daymark_win_test(editor_win_tests
-    ${CMAKE_CURRENT_SOURCE_DIR}/editor_driver.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/dll_instance.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/editor_dialog_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/about_box_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/editor_library_test.cpp

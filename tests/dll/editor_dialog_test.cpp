@@ -9,7 +9,8 @@
 #include "dll/editor_ids.h"
 #include "dll/event_editor.h"
 #include "tests/dll/dialog_placement.h"
-#include "tests/dll/editor_driver.h"
+#include "tests/support/dialogs.h"
+#include "tests/support/message_boxes.h"
 
 namespace {
 
@@ -82,16 +83,16 @@ protected:
     // Opens the editor on the day and runs the script against its dialog.
     void Edit(const EditDate& date, const char* caption, const std::function<void(HWND)>& script)
     {
-        RunBeside(
+        std::string failure = RunBeside(
             [&] {
                 HWND dialog = WaitForDialog(caption);
-                if (dialog == nullptr) {
-                    ADD_FAILURE() << "no dialog captioned " << caption;
-                    return;
-                }
+                if (dialog == nullptr)
+                    return std::string("no dialog captioned ") + caption;
                 script(dialog);
+                return std::string();
             },
             [&] { DMEditEvents(owner, &list->collection, &date, &state); });
+        EXPECT_EQ(failure, "");
     }
     void Edit(const std::function<void(HWND)>& script) { Edit(SOLSTICE, SOLSTICE_CAPTION, script); }
 
@@ -285,7 +286,7 @@ TEST_F(EventEditor, RefusesAnEmptyText)
             HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
             Type(field, blank);
             ClickLater(dialog, IDC_EVENT_ADD);
-            message = DismissMessageBox();
+            message = DismissBox(PATIENCE_MS);
             focusBack = WaitFor([&] { return FocusOf(dialog) == field; });
             EXPECT_EQ(ListCount(GetDlgItem(dialog, IDC_EVENT_ITEMS)), 0);
             Click(dialog, IDOK);
@@ -337,8 +338,12 @@ TEST_F(EventEditor, RefusesADayThatCannotExist)
                               {2026, 3, 0, 31}, {2026, 0, 0, 0}, {10000, 0, 0, 1}};
     for (const EditDate& date : dates) {
         std::string message;
-        RunBeside([&] { message = DismissMessageBox(); },
-                  [&] { DMEditEvents(owner, &list->collection, &date, &state); });
+        RunBeside(
+            [&] {
+                message = DismissBox(PATIENCE_MS);
+                return std::string();
+            },
+            [&] { DMEditEvents(owner, &list->collection, &date, &state); });
         EXPECT_EQ(message, "This day cannot hold events.") << date.year << "-" << date.month << "-" << date.day;
     }
     EXPECT_EQ(Lines(), (std::vector<std::string>{"12/21/2026 Party"}));
@@ -401,8 +406,8 @@ TEST_F(EventEditor, KeysKeepWorkingAfterAddAndDelete)
 TEST_F(EventEditor, ButtonsSayWhetherTheyKeepOrDropTheChanges)
 {
     Edit([&](HWND dialog) {
-        EXPECT_EQ(ItemText(dialog, IDOK), "&Save changes");
-        EXPECT_EQ(ItemText(dialog, IDCANCEL), "Discard changes");
+        EXPECT_EQ(ControlText(dialog, IDOK), "&Save changes");
+        EXPECT_EQ(ControlText(dialog, IDCANCEL), "Discard changes");
         Click(dialog, IDCANCEL);
     });
 }
@@ -479,7 +484,7 @@ TEST_F(EventEditor, LongTextsCanBeReadWhole)
         EXPECT_NE(GetWindowLongA(items, GWL_STYLE) & WS_HSCROLL, 0) << "a scroll bar shows";
 
         Select(dialog, IDC_EVENT_ITEMS, 0);
-        EXPECT_EQ(ItemText(dialog, IDC_EVENT_TEXT), longText);
+        EXPECT_EQ(ControlText(dialog, IDC_EVENT_TEXT), longText);
         Click(dialog, IDC_EVENT_DELETE);
         EXPECT_LT(SendMessageA(items, LB_GETHORIZONTALEXTENT, 0, 0), client.right) << "only short lines left";
         Click(dialog, IDCANCEL);

@@ -5,7 +5,7 @@
 #include "calendar/event_store.h"
 #include "companion/companion_api.h"
 #include "dll/editor_ids.h"
-#include "tests/dll/editor_driver.h"
+#include "tests/support/dialogs.h"
 
 namespace {
 
@@ -64,6 +64,7 @@ TEST_F(Library, ShowsItsDialogsFromItsOwnResources)
             aboutShown = box != nullptr;
             if (box != nullptr)
                 Click(box, IDOK);
+            return std::string();
         },
         [&] { showAbout(nullptr, TRUE); });
     EXPECT_TRUE(aboutShown);
@@ -79,13 +80,14 @@ TEST_F(Library, ShowsItsDialogsFromItsOwnResources)
         [&] {
             HWND dialog = WaitForDialog("Events of Monday, 4 March 1996");
             if (dialog == nullptr)
-                return;
+                return std::string();
             shown = ListLine(GetDlgItem(dialog, IDC_EVENT_ITEMS), 0);
             // A past day by the library's own clock: "Every year" is offered.
             pastNoteShown = IsWindowVisible(GetDlgItem(dialog, IDC_EVENT_PAST_NOTE)) != FALSE;
             Type(GetDlgItem(dialog, IDC_EVENT_TEXT), "Pay the bill");
             Click(dialog, IDC_EVENT_ADD);
             Click(dialog, IDOK);
+            return std::string();
         },
         [&] { editEvents(nullptr, &list->collection, &date, &state); });
     EXPECT_EQ(shown, "Dentist");

@@ -3,6 +3,7 @@ if(NOT DAYMARK_WIN32)
     return()
 endif()
 daymark_win_test(options_win_tests
+    ${CMAKE_CURRENT_LIST_DIR}/dll_instance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_driver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_dialog_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/options_common_dialog_test.cpp

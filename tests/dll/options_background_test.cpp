@@ -14,11 +14,6 @@
 
 namespace {
 
-// The open-file dialog's name field: the combo box of the Explorer look, or
-// the edit field of the older one.
-constexpr int OPEN_NAME_COMBO = 0x47C;
-constexpr int OPEN_NAME_EDIT = 0x480;
-
 constexpr const char* CANNOT_OPEN =
     "Daymark cannot open this file. Check the name and the folder, or choose the file with Browse.";
 constexpr const char* NOT_A_BITMAP =
@@ -197,7 +192,7 @@ TEST_F(BackgroundPage, ANameWithoutAFolderIsLookedForAsTheProgramDoes)
         SetCheck(page, IDC_OPT_USE_BITMAP, true);
         SetText(page, IDC_OPT_BITMAP_PATH, "sky.bmp");
         PressSheetButton(sheet, PSBTN_OK);
-        if (!WaitForClosed(sheet))
+        if (!WaitUntilGone(sheet))
             said = Status(page);
         return true;
     });
@@ -209,18 +204,13 @@ TEST_F(BackgroundPage, ANameWithoutAFolderIsLookedForAsTheProgramDoes)
 // Picks a file in the open-file dialog that Browse opens.
 bool BrowseTo(HWND sheet, HWND page, const std::string& path, DriveResult* result)
 {
-    Click(page, IDC_OPT_BITMAP_BROWSE);
-    HWND dialog = WaitForDialog(sheet, nullptr);
+    PostClick(page, IDC_OPT_BITMAP_BROWSE);
+    HWND dialog = WaitForOwnedDialog(sheet);
     if (!dialog) {
         result->failure = "no open-file dialog";
         return false;
     }
-    HWND name = GetDlgItem(dialog, OPEN_NAME_COMBO);
-    if (!name)
-        name = GetDlgItem(dialog, OPEN_NAME_EDIT);
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    if (!WaitForClosed(dialog)) {
+    if (!ChooseFile(dialog, path)) {
         result->failure = "the open-file dialog stayed open";
         return false;
     }

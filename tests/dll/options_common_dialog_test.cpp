@@ -11,14 +11,6 @@
 
 namespace {
 
-// Control ids of the system's colour and font dialogs.
-constexpr int COLOR_RED_EDIT = 706;
-constexpr int COLOR_GREEN_EDIT = 707;
-constexpr int COLOR_BLUE_EDIT = 708;
-constexpr int COLOR_ADD_CUSTOM = 712;
-constexpr int FONT_FACE_BOX = 0x470;
-constexpr int FONT_SIZE_BOX = 0x472;
-
 constexpr COLORREF PICKED = RGB(10, 20, 30);
 
 class OptionsCommonDialogs : public ::testing::Test {
@@ -39,8 +31,8 @@ protected:
 bool PickColorInDialog(HWND sheet, int slot, DriveResult* result)
 {
     HWND page = ShowPage(sheet, PAGE_COLORS);
-    Click(page, IDC_OPT_COLOR_BASE + slot);
-    HWND dialog = WaitForDialog(sheet, nullptr);
+    PostClick(page, IDC_OPT_COLOR_BASE + slot);
+    HWND dialog = WaitForOwnedDialog(sheet);
     if (!dialog) {
         result->failure = "no colour dialog";
         return false;
@@ -50,9 +42,8 @@ bool PickColorInDialog(HWND sheet, int slot, DriveResult* result)
     SetText(dialog, COLOR_BLUE_EDIT, "30");
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(COLOR_ADD_CUSTOM, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, COLOR_ADD_CUSTOM)));
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-    if (!WaitForClosed(dialog)) {
+    PostClick(dialog, IDOK);
+    if (!WaitUntilGone(dialog)) {
         result->failure = "colour dialog stayed open";
         return false;
     }
@@ -149,8 +140,8 @@ TEST_F(OptionsCommonDialogs, FontDialogReplacesDescriptionAndCreatedFont)
     std::string shown;
     DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult* failed) {
         HWND page = ShowPage(sheet, PAGE_FONTS);
-        Click(page, IDC_OPT_FONT_BASE + FT_EVENTS);
-        HWND dialog = WaitForDialog(sheet, nullptr);
+        PostClick(page, IDC_OPT_FONT_BASE + FT_EVENTS);
+        HWND dialog = WaitForOwnedDialog(sheet);
         if (!dialog) {
             failed->failure = "no font dialog";
             return false;
@@ -159,9 +150,8 @@ TEST_F(OptionsCommonDialogs, FontDialogReplacesDescriptionAndCreatedFont)
             failed->failure = "font dialog lists no Arial 24";
             return false;
         }
-        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-        if (!WaitForClosed(dialog)) {
+        PostClick(dialog, IDOK);
+        if (!WaitUntilGone(dialog)) {
             failed->failure = "font dialog stayed open";
             return false;
         }

@@ -10,6 +10,7 @@
 #include <vector>
 #include "dll/options_ids.h"
 #include "tests/dll/options_driver.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(OptionsDialog, OkWritesTheNewValues)
         SetCheck(background, IDC_OPT_USE_BITMAP, true);
         SetText(background, IDC_OPT_BITMAP_PATH, bitmap.c_str());
         HWND sounds = ShowPage(sheet, PAGE_SOUNDS);
-        Click(sounds, IDC_OPT_SOUND_CLEAR + SOUND_TODAY_EVENT);
+        PostClick(sounds, IDC_OPT_SOUND_CLEAR + SOUND_TODAY_EVENT);
         SetText(sounds, IDC_OPT_SOUND_BASE + SOUND_CLOSE, "gong.wav");
         PressSheetButton(sheet, PSBTN_OK);
         return true;
@@ -198,14 +199,12 @@ TEST_F(OptionsDialog, OkRefusesABadFieldNamesItAndKeepsTheSheetOpen)
             HWND page = ShowPage(sheet, refusal.page);
             SetText(page, refusal.control, refusal.bad.c_str());
             PressSheetButton(sheet, PSBTN_OK);
-            HWND box = WaitForDialog(nullptr, "Daymark");
+            HWND box = WaitForDialog("Daymark");
             if (!box) {
                 failed->failure = "no message box";
                 return false;
             }
-            message = ControlText(box, 0xFFFF);
-            PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-            WaitForClosed(box);
+            message = PressOk(box);
             focused = WaitForFocus(GetDlgItem(page, refusal.control));
             stayedOpen = IsWindow(sheet) && IsWindowVisible(sheet);
             SetText(page, refusal.control, refusal.good);
@@ -228,13 +227,12 @@ TEST_F(OptionsDialog, FirstRefusalWinsAndLaterGoodValuesAreKept)
         HWND page = ShowPage(sheet, PAGE_GENERAL);
         SetText(page, IDC_OPT_LOOK_AHEAD, "0");
         PressSheetButton(sheet, PSBTN_OK);
-        HWND box = WaitForDialog(nullptr, "Daymark");
+        HWND box = WaitForDialog("Daymark");
         if (!box) {
             failed->failure = "no message box";
             return false;
         }
-        PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        WaitForClosed(box);
+        PressOk(box);
         SetText(page, IDC_OPT_LOOK_AHEAD, "1");
         SetText(page, IDC_OPT_EVENT_LINES, "1");
         PressSheetButton(sheet, PSBTN_OK);

@@ -2,35 +2,9 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <cstring>
-#include <thread>
 #include "dll/options_dialog.h"
 
-HINSTANCE DllInstance = GetModuleHandleA(nullptr);
-
 namespace {
-
-constexpr int POLL_MS = 20;
-constexpr int WAIT_MS = 10000;
-
-DWORD SheetThread = 0;
-
-struct OwnedSearch {
-    HWND owner;
-    HWND found;
-};
-
-BOOL CALLBACK FindOwned(HWND window, LPARAM lParam)
-{
-    OwnedSearch* search = reinterpret_cast<OwnedSearch*>(lParam);
-    char className[16] = "";
-    GetClassNameA(window, className, sizeof className);
-    if (strcmp(className, "#32770") == 0 && GetWindow(window, GW_OWNER) == search->owner
-        && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 void SetFont(LOGFONTA* font, int height, int weight, int italic, int out, int pitch, const char* face)
 {
@@ -93,113 +67,32 @@ OptionsTables ProgramTables::View()
 
 DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script, HWND owner)
 {
-    SheetThread = GetCurrentThreadId();
     DriveResult result;
-    std::thread driver([&] {
-        HWND sheet = WaitForDialog(nullptr, "Daymark Options");
-        if (!sheet) {
-            result.failure = "no options sheet";
-            return;
-        }
-        bool completed = script(sheet, &result);
-        if (completed && WaitForClosed(sheet)) {
-            result.finished = true;
-            return;
-        }
-        if (result.failure.empty())
-            result.failure = completed ? "sheet stayed open" : "script stopped";
-        PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    });
-    if (tables->handsRemindBefore)
-        DMConfigureEx(owner, tables->general, tables->flags, tables->colors, tables->customColors,
-                      tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath,
-                      &tables->remindBefore);
-    else
-        DMConfigure(owner, tables->general, tables->flags, tables->colors, tables->customColors,
-                    tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath);
-    driver.join();
+    std::string stopped = RunBeside(
+        [&] {
+            HWND sheet = WaitForDialog("Daymark Options");
+            if (!sheet)
+                return std::string("no options sheet");
+            bool completed = script(sheet, &result);
+            if (completed && WaitUntilGone(sheet)) {
+                result.finished = true;
+                return std::string();
+            }
+            if (result.failure.empty())
+                result.failure = completed ? "sheet stayed open" : "script stopped";
+            PressSheetButton(sheet, PSBTN_CANCEL);
+            return result.failure;
+        },
+        [&] {
+            if (tables->handsRemindBefore)
+                DMConfigureEx(owner, tables->general, tables->flags, tables->colors, tables->customColors,
+                              tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath,
+                              &tables->remindBefore);
+            else
+                DMConfigure(owner, tables->general, tables->flags, tables->colors, tables->customColors,
+                            tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath);
+        });
+    if (result.failure.empty())
+        result.failure = stopped;
     return result;
-}
-
-HWND ShowPage(HWND sheet, OptionsPage page)
-{
-    SendMessageA(sheet, PSM_SETCURSEL, page, 0);
-    return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-}
-
-void SetCheck(HWND page, int control, bool checked)
-{
-    HWND button = GetDlgItem(page, control);
-    SendMessageA(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED), reinterpret_cast<LPARAM>(button));
-}
-
-void SetText(HWND page, int control, const char* text)
-{
-    SendMessageA(GetDlgItem(page, control), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-}
-
-void ChooseItem(HWND page, int control, int index)
-{
-    HWND box = GetDlgItem(page, control);
-    SendMessageA(box, CB_SETCURSEL, index, 0);
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(control, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
-}
-
-void Click(HWND page, int control)
-{
-    PostMessageA(page, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(page, control)));
-}
-
-void PressSheetButton(HWND sheet, int button)
-{
-    PostMessageA(sheet, PSM_PRESSBUTTON, button, 0);
-}
-
-HWND WaitForDialog(HWND owner, const char* caption)
-{
-    for (int waited = 0; waited < WAIT_MS; waited += POLL_MS) {
-        HWND found = nullptr;
-        if (owner) {
-            OwnedSearch search = {owner, nullptr};
-            EnumThreadWindows(SheetThread, FindOwned, reinterpret_cast<LPARAM>(&search));
-            found = search.found;
-        } else {
-            found = FindWindowA("#32770", caption);
-        }
-        if (found && IsWindowVisible(found))
-            return found;
-        Sleep(POLL_MS);
-    }
-    return nullptr;
-}
-
-bool WaitForClosed(HWND window)
-{
-    for (int waited = 0; waited < WAIT_MS; waited += POLL_MS) {
-        if (!IsWindow(window))
-            return true;
-        Sleep(POLL_MS);
-    }
-    return false;
-}
-
-bool WaitForFocus(HWND window)
-{
-    for (int waited = 0; waited < WAIT_MS; waited += POLL_MS) {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        if (GetGUIThreadInfo(SheetThread, &info) && info.hwndFocus == window)
-            return true;
-        Sleep(POLL_MS);
-    }
-    return false;
-}
-
-std::string ControlText(HWND dialog, int control)
-{
-    char text[512] = "";
-    GetDlgItemTextA(dialog, control, text, sizeof text);
-    return text;
 }

@@ -1,12 +1,14 @@
 // Test helpers for the options dialog: a set of tables as the program hands
 // them over, and driving the real sheet from a second thread while
-// DMConfigure runs it modally on the test's thread.
+// DMConfigure runs it modally on the test's thread. The steps a person takes
+// on the sheet and its pages are those of tests/support/dialogs.h.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include "dll/options_values.h"
+#include "tests/support/dialogs.h"
 
 struct ProgramTables {
     int32_t general[GENERAL_SETTING_COUNT];
@@ -43,19 +45,3 @@ using SheetScript = std::function<bool(HWND sheet, DriveResult* result)>;
 // another thread. A script that stops early returns false; the sheet is
 // then cancelled so the test can report it.
 DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script, HWND owner = nullptr);
-
-// Steps a person would take, sent from the driving thread.
-HWND ShowPage(HWND sheet, OptionsPage page);
-void SetCheck(HWND page, int control, bool checked);
-void SetText(HWND page, int control, const char* text);
-void ChooseItem(HWND page, int control, int index);
-void Click(HWND page, int control);  // posted: the click may open a modal dialog
-void PressSheetButton(HWND sheet, int button);
-
-// Waits for a dialog window (class #32770) owned by owner, or with the
-// given caption when owner is null; null after the time-out.
-HWND WaitForDialog(HWND owner, const char* caption);
-bool WaitForClosed(HWND window);
-// Waits until the focus of the sheet's thread is on window.
-bool WaitForFocus(HWND window);
-std::string ControlText(HWND dialog, int control);

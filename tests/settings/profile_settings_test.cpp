@@ -8,6 +8,7 @@
 #include "calendar/event_store.h"
 #include "settings/profile_file.h"
 #include "settings/settings.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -336,16 +337,6 @@ TEST_F(ProfileSettings, AProfileThatCannotBeReplacedStaysByteForByte)
 }
 
 // Presses OK on the next box captioned "Daymark"; 1 when one came.
-DWORD WINAPI PressOkOnDaymarkBox(void*)
-{
-    for (int i = 0; i < 200; ++i, Sleep(50))
-        if (HWND box = FindWindowA("#32770", "Daymark")) {
-            PostMessageA(box, WM_COMMAND, IDOK, 0);
-            return 1;
-        }
-    return 0;
-}
-
 TEST_F(ProfileSettings, MissingProfileIsPutBackFromTheUnfinishedSaveOrTheBackup)
 {
     EXPECT_FALSE(RestoreMissingProfile(profile.c_str()));  // nothing to restore from
@@ -354,13 +345,9 @@ TEST_F(ProfileSettings, MissingProfileIsPutBackFromTheUnfinishedSaveOrTheBackup)
     std::string restored[2];
     for (std::string& text : restored) {
         DeleteFileA(profile.c_str());
-        HANDLE watcher = CreateThread(nullptr, 0, PressOkOnDaymarkBox, nullptr, 0, nullptr);
+        MessageBoxWatcher watcher("Daymark");
         EXPECT_TRUE(RestoreMissingProfile(profile.c_str()));
-        WaitForSingleObject(watcher, 15000);
-        DWORD boxSeen = 0;
-        GetExitCodeThread(watcher, &boxSeen);
-        CloseHandle(watcher);
-        EXPECT_EQ(boxSeen, 1u) << "the user is told";
+        EXPECT_NE(watcher.Text(), "") << "the user is told";
         Reload();
         ASSERT_EQ(Events->count, 1);
         text = Events->head->text;

@@ -1,6 +1,7 @@
 #include "tests/view/bitmap_fixtures.h"
 #include "base/app_state.h"
 #include "settings/settings.h"
+#include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "view/background_bitmap.h"
 
@@ -111,60 +112,6 @@ std::vector<uint32_t> Canvas::Pixels() const
     return std::vector<uint32_t>(pixels_, pixels_ + width_ * height_);
 }
 
-MessageBoxWatcher::MessageBoxWatcher() : thread_([this] { Watch(); }) {}
-
-MessageBoxWatcher::~MessageBoxWatcher()
-{
-    stop_ = true;
-    thread_.join();
-}
-
-std::vector<SeenBox> MessageBoxWatcher::Seen()
-{
-    std::lock_guard<std::mutex> lock(mutex_);
-    return seen_;
-}
-
-namespace {
-
-BOOL CALLBACK FindOwnBox(HWND window, LPARAM found)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char name[16] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (process == GetCurrentProcessId() && lstrcmpA(name, "#32770") == 0 && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
-
-void MessageBoxWatcher::Watch()
-{
-    while (!stop_) {
-        HWND box = nullptr;
-        EnumWindows(FindOwnBox, reinterpret_cast<LPARAM>(&box));
-        if (!box) {
-            Sleep(10);
-            continue;
-        }
-        char caption[256] = "";
-        char text[4096] = "";
-        GetWindowTextA(box, caption, sizeof caption);
-        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            seen_.push_back({caption, text});
-        }
-        PostMessageA(box, WM_COMMAND, IDOK, 0);
-        for (int i = 0; i < 500 && IsWindow(box); ++i)
-            Sleep(10);
-    }
-}
-
 namespace {
 
 // Under Wine with no window manager, every closing message box waits two
@@ -182,13 +129,7 @@ struct UnmanagedUnderWine {
         for (const char* at = module; *at; ++at)
             if (*at == '\\' || *at == '/')
                 name = at + 1;
-        std::string key = std::string("Software\\Wine\\AppDefaults\\") + name + "\\X11 Driver";
-        HKEY opened = nullptr;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
-                            nullptr) != ERROR_SUCCESS)
-            return;
-        RegSetValueExA(opened, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
-        RegCloseKey(opened);
+        SetAppDefault(name, "X11 Driver", "Managed", "N");
     }
 } unmanagedUnderWine;
 

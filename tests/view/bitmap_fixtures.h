@@ -1,14 +1,12 @@
 // Helpers for the background bitmap tests: BMP files written field by
-// field, a memory canvas to draw on, and a watcher that reads and dismisses
-// the message boxes that the code under test shows.
+// field and a memory canvas to draw on. The message boxes that the code
+// under test shows are read and dismissed by a MessageBoxWatcher.
 #pragma once
 #include <windows.h>
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+#include "tests/support/message_boxes.h"
 
 // The fields of a BMP file; what is stored is exactly what is given.
 struct BmpFields {
@@ -70,27 +68,6 @@ private:
     HGDIOBJ previous_ = nullptr;
     const uint32_t* pixels_ = nullptr;
     int width_, height_;
-};
-
-struct SeenBox {
-    std::string caption;
-    std::string text;
-};
-
-// While it lives, a helper thread finds this process's dialog boxes, notes
-// their caption and static text, and presses OK on them.
-class MessageBoxWatcher {
-public:
-    MessageBoxWatcher();
-    ~MessageBoxWatcher();
-    std::vector<SeenBox> Seen();
-
-private:
-    void Watch();
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<SeenBox> seen_;
-    std::thread thread_;
 };
 
 // Resets the bitmap's state and settings the tests touch.

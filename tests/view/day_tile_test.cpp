@@ -7,6 +7,7 @@
 #include "settings/settings.h"
 #include "tests/view/paint_pixels.h"
 #include "view/day_tile.h"
+#include "view/keyboard_cues.h"
 
 namespace {
 
@@ -154,7 +155,8 @@ TEST_F(DayTileTest, SquareAndNumberColoursAndPlace)
 }
 
 // Which notifications draw a day button, and how: the pixel at the tile's
-// top-left corner is white raised and black sunken.
+// top-left corner is white raised and black sunken. A change of the focus
+// draws the tile again, so that the focus can show or go.
 TEST_F(DayTileTest, ButtonNotificationsChooseRaisedSunkenOrNothing)
 {
     enum Result { NOTHING, RAISED, SUNKEN };
@@ -169,7 +171,9 @@ TEST_F(DayTileTest, ButtonNotificationsChooseRaisedSunkenOrNothing)
         {"day released", ODT_BUTTON, 1010, ODA_SELECT, 0, 4, RAISED},
         {"blank tile pressed", ODT_BUTTON, 1010, ODA_SELECT, ODS_SELECTED, 0, RAISED},
         {"last day button pressed", ODT_BUTTON, 1037, ODA_SELECT, ODS_SELECTED, 4, SUNKEN},
-        {"focus moves onto a day", ODT_BUTTON, 1010, ODA_FOCUS, ODS_FOCUS, 4, NOTHING},
+        {"focus moves onto a day", ODT_BUTTON, 1010, ODA_FOCUS, ODS_FOCUS, 4, RAISED},
+        {"focus moves onto a held-down day", ODT_BUTTON, 1010, ODA_FOCUS, ODS_FOCUS | ODS_SELECTED, 4, SUNKEN},
+        {"focus leaves a day", ODT_BUTTON, 1010, ODA_FOCUS, 0, 4, RAISED},
         {"list box item", ODT_LISTBOX, 1010, ODA_DRAWENTIRE, 0, 4, NOTHING},
         {"button that is not a day", ODT_BUTTON, 1, ODA_DRAWENTIRE, 0, 4, NOTHING},
         {"id past the day buttons", ODT_BUTTON, 1038, ODA_DRAWENTIRE, 0, 4, NOTHING},
@@ -196,6 +200,66 @@ TEST_F(DayTileTest, ButtonNotificationsChooseRaisedSunkenOrNothing)
         EXPECT_EQ(canvas.Pixel(13, 6), UNTOUCHED) << c.name;
         EXPECT_EQ(canvas.Pixel(6, 13), UNTOUCHED) << c.name;
     }
+}
+
+// The focus on a day: a dotted rectangle one pixel inside the square, in
+// the number's colour, only while the keyboard cues are shown, never on a
+// blank tile; and where it is not shown the tile is exactly as unfocused.
+TEST_F(DayTileTest, FocusIsDottedInsideTheSquareOnlyForKeyboardUsers)
+{
+    struct Case {
+        const char* name;
+        int32_t cell;
+        UINT state;
+        int cuesShown;
+        bool focusShown;
+    } cases[] = {
+        {"keyboard user, day with events", 12 | CELL_HAS_EVENT, ODS_FOCUS, 1, true},
+        {"keyboard user, today", 22 | CELL_TODAY, ODS_FOCUS, 1, true},
+        {"keyboard user, held-down day", 5, ODS_FOCUS | ODS_SELECTED, 1, true},
+        {"mouse user", 12 | CELL_HAS_EVENT, ODS_FOCUS, 0, false},
+        {"keyboard user, no focus", 12 | CELL_HAS_EVENT, 0, 1, false},
+        {"keyboard user, blank tile", 0, ODS_FOCUS, 1, false},
+        {"platform hides the focus", 12 | CELL_HAS_EVENT, ODS_FOCUS | 0x0200, 1, false},
+    };
+    const int savedCues = KeyboardCuesShown, savedPlatform = PlatformUiState;
+    PlatformUiState = 0;
+    for (const Case& c : cases) {
+        DayCells[10] = c.cell;
+        KeyboardCuesShown = c.cuesShown;
+        Canvas canvas(30, 30);
+        canvas.Fill(UNTOUCHED);
+        DRAWITEMSTRUCT item = {};
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = 1010;
+        item.itemAction = ODA_FOCUS;
+        item.itemState = c.state;
+        item.hDC = canvas.dc();
+        item.rcItem = RECT{0, 0, 30, 30};
+        DrawDayButton(&item);
+
+        const int pressed = (c.state & ODS_SELECTED) ? 1 : 0;
+        Canvas plain(30, 30);
+        plain.Fill(UNTOUCHED);
+        DrawDayTile(plain.dc(), RECT{0, 0, 29, 29}, c.cell, pressed);
+        const COLORREF number = (c.cell & CELL_HAS_EVENT) ? EVENT_NUMBER : PLAIN_NUMBER;
+        int differences = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                // The rectangle's columns and rows 5 ... 24, away from the number.
+                const bool onFrame = (x == 5 || x == 24 || y == 5 || y == 24) && x >= 5 && x <= 24 &&
+                                     y >= 5 && y <= 24;
+                const bool dot = c.focusShown && onFrame && (x + y) % 2 == 0;
+                if (dot)
+                    EXPECT_EQ(canvas.Pixel(x, y), number) << c.name << " at " << x << "," << y;
+                else if (canvas.Pixel(x, y) != plain.Pixel(x, y))
+                    ++differences;
+            }
+        }
+        EXPECT_EQ(differences, 0) << c.name << ": pixels other than the dots changed";
+    }
+    KeyboardCuesShown = savedCues;
+    PlatformUiState = savedPlatform;
 }
 
 }  // namespace

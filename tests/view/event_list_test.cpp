@@ -140,7 +140,8 @@ protected:
                 ADD_FAILURE() << "line " << i << " has length " << length;
             else
                 SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(line));
-            lines.push_back(line);
+            // The line's code is the item's data; its text is what shows.
+            lines.push_back(std::string(1, static_cast<char>(SendMessageA(list, LB_GETITEMDATA, i, 0))) + line);
         }
         return lines;
     }
@@ -180,6 +181,22 @@ TEST_F(EventListWindow, HoldsTheLinesOfTheComingDays)
     RebuildEventList(window);
     EXPECT_EQ(ListLines(), (Lines{"3No upcoming events."}));
     EXPECT_EQ(HasUpcomingEvents, 0);
+}
+
+// What a screen reader reads of an item is its text as it shows: the
+// line's code, which chooses its colour and sound, is kept apart.
+TEST_F(EventListWindow, ItemTextsAreWhatShowsWithoutTheirCode)
+{
+    Add("03/10/0000 Birthday");
+    RebuildEventList(window);
+    const char* shown[] = {"Today -", "- Birthday"};
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 2);
+    for (int i = 0; i < 2; ++i) {
+        char text[64] = "";
+        ASSERT_EQ(SendMessageA(list, LB_GETTEXTLEN, i, 0), static_cast<LRESULT>(std::strlen(shown[i])));
+        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, shown[i]);
+    }
 }
 
 TEST_F(EventListWindow, WrapsLongTextsToTheMeasuredRoom)

@@ -40,9 +40,14 @@ TEST(PaintGeometry, CentredTopTruncatesTowardZero)
 
 TEST(PaintGeometry, TitleRoomLiesBetweenTheIconsWithAGap)
 {
-    const ColumnSpan room = MonthTitleRoom(247);
+    const ColumnSpan room = MonthTitleRoom(247, CORNER_ICON_SIZE);
     EXPECT_EQ(room.left, 5 + 32 + TITLE_ICON_GAP);
     EXPECT_EQ(room.right, 247 - 5 - 32 - TITLE_ICON_GAP);
+    // Larger icons on a larger display leave less room.
+    const ColumnSpan large = MonthTitleRoom(494, 64);
+    EXPECT_EQ(large.left, 5 + 64 + TITLE_ICON_GAP);
+    EXPECT_EQ(large.right, 494 - 5 - 64 - TITLE_ICON_GAP);
+    EXPECT_EQ(RightIconLeft(494, 64), 494 - 64 - 5);
 }
 
 TEST(PaintGeometry, TitleColumnsCountTheShadowOnItsSide)

@@ -14,7 +14,3 @@ struct HelpWindowText {
 HelpWindowText WaitForHelpText(const std::string& expected, DWORD milliseconds);
 // Ends every help viewer, so that the next test starts without one.
 void CloseHelpViewer();
-// Waits for a pop-up menu of the thread that owns `owner`.
-bool WaitForPopupMenu(HWND owner, DWORD milliseconds);
-// Starts a program in a given current folder; the process handle, or null.
-HANDLE StartProgramIn(const std::string& program, const std::string& arguments, const std::string& folder);

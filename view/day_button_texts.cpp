@@ -1,0 +1,27 @@
+#include "view/day_button_texts.h"
+#include <cstring>
+#include "calendar/event_store.h"
+#include "calendar/grid_navigation.h"
+#include "calendar/month_grid.h"
+#include "resources/resource.h"
+#include "view/day_text.h"
+
+void UpdateDayButtonTexts(HWND window)
+{
+    int32_t counts[MONTH_DAY_SLOTS];
+    CountMonthEvents(DisplayedDate, Events, counts);
+    for (int k = 1; k <= DAY_BUTTON_COUNT; ++k) {
+        HWND button = GetDlgItem(window, IDC_DAY_BASE + k);
+        if (!button)
+            continue;
+        char text[DAY_TEXT_SIZE] = "";
+        CalendarDate date;
+        if (DateOfCell(DisplayedDate, MonthGrid, k, &date))
+            FormatDayText(date, (DayCells[k] & CELL_TODAY) != 0, counts[date.day], text, sizeof text);
+        // Setting a button's text redraws it: only what changed.
+        char current[DAY_TEXT_SIZE] = "";
+        GetWindowTextA(button, current, sizeof current);
+        if (std::strcmp(current, text) != 0)
+            SetWindowTextA(button, text);
+    }
+}
