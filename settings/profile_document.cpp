@@ -37,8 +37,6 @@ void FreeText(ProfileText* text)
 
 namespace {
 
-constexpr uint32_t NO_ENTRY = 0xffffffffu;
-
 // The system's profile reader counts Ctrl-Z, the old end-of-file mark, as a blank.
 bool IsBlank(char c)
 {

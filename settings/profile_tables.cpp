@@ -73,11 +73,11 @@ void ReadFontsAndSounds(ProfileDocument* document)
 // "BitMap" (or written by hand in any case) would keep that spelling. Such
 // an entry is removed first so that the value is written as "Bitmap"; an
 // entry already spelled so is replaced where it stands.
-bool RespellBitmapKey(ProfileDocument* document)
+void RespellBitmapKey(ProfileDocument* document)
 {
     int section = FindSection(document, GENERAL_SECTION);
     if (section == NO_SECTION)
-        return true;
+        return;
     const ProfileSection& general = document->sections[section];
     for (uint32_t i = 0; i < general.count; ++i) {
         const ProfileEntry& entry = general.entries[i];
@@ -86,10 +86,9 @@ bool RespellBitmapKey(ProfileDocument* document)
         if (entry.kind == ENTRY_KEY && entry.hasValue && SameName(name, entry.nameLength, "Bitmap", 6) &&
             std::memcmp(name, "Bitmap", 6) != 0) {
             DeleteProfileKey(document, GENERAL_SECTION, "Bitmap");
-            return true;
+            return;
         }
     }
-    return true;
 }
 
 bool PutGeneral(ProfileDocument* document)
@@ -100,7 +99,7 @@ bool PutGeneral(ProfileDocument* document)
     ok &= WriteProfileString(document, GENERAL_SECTION, "Position", value);
     // The table may have been filled by the options dialog without a terminator.
     FormatBounded(value, sizeof value, "%.*s", static_cast<int>(sizeof BitmapPath - 1), BitmapPath);
-    ok &= RespellBitmapKey(document);
+    RespellBitmapKey(document);
     ok &= WriteProfileString(document, GENERAL_SECTION, "Bitmap", value);
     for (const GeneralKey& entry : GENERAL_KEYS) {
         FormatBounded(value, sizeof value, "%d", static_cast<int>(GeneralSettings.*entry.field));

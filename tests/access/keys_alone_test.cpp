@@ -35,25 +35,25 @@ TEST(KeysAlone, AnEventOnADayOfNextMonth)
     HWND window = WaitForShownMainWindow();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(BringToFront(window));
-    EXPECT_EQ(FocusIn(window), GetDlgItem(window, IDC_CLOSE)) << "the focus starts on Close";
+    EXPECT_EQ(FocusOf(window), GetDlgItem(window, IDC_CLOSE)) << "the focus starts on Close";
 
     // Close, Home, <, > and then the grid, at today.
     for (int i = 0; i < 4; ++i)
         PressKeys({VK_TAB});
-    ASSERT_TRUE(WaitFor([&] { return FocusIn(window) == GetDlgItem(window, DayButtonId(today)); }))
-        << TextOf(FocusIn(window));
-    EXPECT_EQ(TextOf(FocusIn(window)), SpokenDay(today, true, 0));
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(window) == GetDlgItem(window, DayButtonId(today)); }))
+        << TextOf(FocusOf(window));
+    EXPECT_EQ(TextOf(FocusOf(window)), SpokenDay(today, true, 0));
 
     PressKeys({VK_NEXT});
-    ASSERT_TRUE(WaitFor([&] { return TextOf(FocusIn(window)) == SpokenDay(target, false, 0); }))
-        << TextOf(FocusIn(window));
-    HWND day = FocusIn(window);
+    ASSERT_TRUE(WaitFor([&] { return TextOf(FocusOf(window)) == SpokenDay(target, false, 0); }))
+        << TextOf(FocusOf(window));
+    HWND day = FocusOf(window);
 
     PressKeys({VK_RETURN});
     HWND editor = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (editor = OwnedDialog(window)) != nullptr; })) << "no editor";
     ASSERT_TRUE(WaitFor([&] { return GetForegroundWindow() == editor; })) << "the editor has the keyboard";
-    ASSERT_TRUE(WaitFor([&] { return FocusIn(editor) == GetDlgItem(editor, IDC_EVENT_TEXT); }));
+    ASSERT_TRUE(WaitFor([&] { return FocusOf(editor) == GetDlgItem(editor, IDC_EVENT_TEXT); }));
     TypeKeys("Dentist");
     PressKeys({VK_RETURN});  // Add
     ASSERT_TRUE(WaitFor([&] { return SendDlgItemMessageA(editor, IDC_EVENT_ITEMS, LB_GETCOUNT, 0, 0) == 1; }));
@@ -64,12 +64,12 @@ TEST(KeysAlone, AnEventOnADayOfNextMonth)
     EXPECT_TRUE(WaitFor([&] { return ReadWholeFile(profile).find(line) != std::string::npos; }))
         << line << "\n" << ReadWholeFile(profile);
     // Back on its day, which now speaks of its event.
-    EXPECT_TRUE(WaitFor([&] { return FocusIn(window) == day; }));
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(window) == day; }));
     EXPECT_EQ(TextOf(day), SpokenDay(target, false, 1));
 
     // From the grid Tab goes to Close, and Enter there ends the program.
     PressKeys({VK_TAB});
-    EXPECT_TRUE(WaitFor([&] { return FocusIn(window) == GetDlgItem(window, IDC_CLOSE); }));
+    EXPECT_TRUE(WaitFor([&] { return FocusOf(window) == GetDlgItem(window, IDC_CLOSE); }));
     PressKeys({VK_RETURN});
     EXPECT_EQ(daymark.WaitForExit(20000), 0);
     EXPECT_NE(ReadWholeFile(profile).find(line), std::string::npos) << ReadWholeFile(profile);

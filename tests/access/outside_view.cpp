@@ -10,16 +10,6 @@ bool BringToFront(HWND window)
     return WaitFor([&] { return GetForegroundWindow() == window; }, 5000);
 }
 
-HWND FocusIn(HWND window)
-{
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info))
-        return nullptr;
-    return info.hwndFocus;
-}
-
-
 namespace {
 
 struct OwnedSearch {

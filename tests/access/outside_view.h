@@ -12,9 +12,6 @@
 // Makes the window the foreground window; false when it did not become it.
 bool BringToFront(HWND window);
 
-// The window that has the keyboard focus in the thread of the given window.
-HWND FocusIn(HWND window);
-
 // The shown dialog (class #32770) that the window owns, or null.
 HWND OwnedDialog(HWND owner);
 

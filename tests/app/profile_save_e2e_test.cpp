@@ -87,20 +87,36 @@ TEST(ProfileSaves, EveryPlatformKeepsTheOldProfileAsBackupAndSavesOncePerExit)
     ClearReportedVersion("daymark.exe");
 }
 
+// Starts the program on a profile of two events in `folder`, then moves the
+// folder to `away`, so that the last save of the run fails; the process, or
+// null when it did not start or the folder could not be moved.
+HANDLE StartThenTakeTheFolderAway(const std::string& folder, const std::string& away)
+{
+    if (!CreateDirectoryA(folder.c_str(), nullptr))
+        return nullptr;
+    std::string profile = folder + "\\daymark.ini";
+    WriteWholeFile(profile, ProfileWithEvents(2));
+    HANDLE daymark = StartProgram(Program(), profile + " 1");
+    if (!daymark)
+        return nullptr;
+    if (!WaitForMainWindow(20000) || !MoveFileA(folder.c_str(), away.c_str())) {
+        TerminateProcess(daymark, 9);
+        CloseHandle(daymark);
+        return nullptr;
+    }
+    return daymark;
+}
+
 TEST(ProfileSaves, AFailedLastSaveAsksAndRetries)
 {
     // The profile's folder is taken away while the program runs, so its
     // last save fails; "Try again" after the folder is back saves.
     TempFolder folder;
     std::string inner = folder.file("inner");
-    ASSERT_TRUE(CreateDirectoryA(inner.c_str(), nullptr));
-    std::string profile = inner + "\\daymark.ini";
-    WriteWholeFile(profile, ProfileWithEvents(2));
-    HANDLE daymark = StartProgram(Program(), profile + " 1");
-    ASSERT_NE(daymark, nullptr);
-    ASSERT_TRUE(WaitForMainWindow(20000));
     std::string moved = folder.file("moved");
-    ASSERT_TRUE(MoveFileA(inner.c_str(), moved.c_str()));
+    HANDLE daymark = StartThenTakeTheFolderAway(inner, moved);
+    ASSERT_NE(daymark, nullptr);
+    std::string profile = inner + "\\daymark.ini";
     std::string text;
     ASSERT_TRUE(PressLastSaveButton(IDC_RETRY_SAVE, 20000, &text));  // "Try again" while the folder is away
     EXPECT_NE(text.find("could not save"), std::string::npos) << text;
@@ -114,14 +130,8 @@ TEST(ProfileSaves, AFailedLastSaveAsksAndRetries)
 TEST(ProfileSaves, QuitWithoutSavingIsTheUsersChoice)
 {
     TempFolder folder;
-    std::string inner = folder.file("gone");
-    ASSERT_TRUE(CreateDirectoryA(inner.c_str(), nullptr));
-    std::string profile = inner + "\\daymark.ini";
-    WriteWholeFile(profile, ProfileWithEvents(2));
-    HANDLE daymark = StartProgram(Program(), profile + " 1");
+    HANDLE daymark = StartThenTakeTheFolderAway(folder.file("gone"), folder.file("elsewhere"));
     ASSERT_NE(daymark, nullptr);
-    ASSERT_TRUE(WaitForMainWindow(20000));
-    ASSERT_TRUE(MoveFileA(inner.c_str(), folder.file("elsewhere").c_str()));
     std::string text;
     ASSERT_TRUE(PressLastSaveButton(IDC_QUIT_UNSAVED, 20000, &text));
     EXPECT_EQ(WaitForExit(daymark, 20000), 0);
