@@ -17,6 +17,5 @@ tools/fuzz.sh -runs=20000
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
 tools/check-sizes.sh build/win32/bin/DAYMARK.DLL 80
-# The reminders of timed events came on top of the 100 KB.
-tools/check-sizes.sh build/win32/bin/daymark.exe 105
+tools/check-sizes.sh build/win32/bin/daymark.exe 100
 tools/with-wine build/win32 ctest --preset win32
