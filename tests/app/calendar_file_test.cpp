@@ -10,9 +10,11 @@
 #include "app/app_globals.h"
 #include "app/calendar_file_commands.h"
 #include "calendar/event_store.h"
+#include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/dialogs.h"
+#include "tests/view/paint_pixels.h"
 
 namespace {
 
@@ -181,6 +183,42 @@ TEST_F(CalendarFiles, AFileDroppedOnTheWindowIsImported)
     EXPECT_EQ(box.Text(), std::string(BIRTHDAYS_MESSAGE) + "\n");
     EXPECT_EQ(Events().size(), 2u);
     EXPECT_NE(ProfileText().find("Dentist, at ten"), std::string::npos);
+}
+
+// An imported day's number turns to the event colour at once, in both
+// layouts, without anything else making the tile paint again.
+TEST_F(CalendarFiles, AnImportedDayIsMarkedOnItsTileAtOnce)
+{
+    const COLORREF plainNumber = RGB(0, 0, 128);
+    const COLORREF eventNumber = RGB(255, 0, 0);
+    const char party[] = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20261228\r\n"
+                         "SUMMARY:Party\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::string file = folder.file("party.ics");
+    WriteWholeFile(file, party);
+    for (const char* layout : {"0", "1"}) {
+        Start(std::string("[General]\r\nUseTray=0\r\nAltLayout=") + layout +
+              "\r\n[Colors]\r\nDateNumber=800000\r\nEventDate=0000ff\r\n");
+        HWND tile = Control(IDC_DAY_BASE + MonthGrid.firstColumn + 28);
+        auto pixelsOf = [&](COLORREF colour) {
+            // Paints only what is already invalid.
+            RedrawWindow(Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            RECT client;
+            GetClientRect(tile, &client);
+            Canvas canvas(client.right, client.bottom);
+            CaptureClient(tile, &canvas);
+            RECT ink = InkBox(canvas, colour);
+            return (ink.right - ink.left) * (ink.bottom - ink.top);
+        };
+        ASSERT_GT(pixelsOf(plainNumber), 0) << layout;
+        MessageBoxWatcher box("Daymark");
+        SendMessageA(Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(file)), 0);
+        EXPECT_NE(box.Text().find("Imported 1 event"), std::string::npos) << box.Text();
+        EXPECT_GT(pixelsOf(eventNumber), 0) << layout;
+        EXPECT_EQ(pixelsOf(plainNumber), 0) << layout;
+        DestroyWindow(Window());
+        Pump();
+        quitSeen = false;
+    }
 }
 
 TEST_F(CalendarFiles, AFileHandedOverByASecondCopyIsImported)
