@@ -6,6 +6,7 @@ target_sources(core_tests PRIVATE
 if(DAYMARK_WIN32)
     daymark_win_test(bitmap_win_tests
         ${CMAKE_CURRENT_LIST_DIR}/bitmap_fixtures.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/paint_pixels.cpp
         ${CMAKE_CURRENT_LIST_DIR}/bitmap_read_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/bitmap_paint_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/bitmap_tiling_test.cpp

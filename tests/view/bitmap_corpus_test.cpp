@@ -150,7 +150,7 @@ TEST(BitmapCorpus, GoodFilesDrawThePixelsImageMagickDecodes)
                 for (int x = 0; x < width; ++x) {
                     const uint8_t* rgb = &reference[(static_cast<size_t>(y) * width + x) * 3];
                     COLORREF expected = RGB(rgb[0], rgb[1], rgb[2]);
-                    COLORREF drawn = canvas.At(x, y);
+                    COLORREF drawn = canvas.Pixel(x, y);
                     if (drawn != expected && ++differing <= 3)
                         ADD_FAILURE() << (tile ? "tiled" : "stretched") << " at " << x << "," << y << ": drawn "
                                       << std::hex << drawn << ", decoded " << expected << std::dec;

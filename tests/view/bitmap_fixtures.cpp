@@ -68,50 +68,6 @@ void WriteBmp(const std::string& path, const BmpFields& fields)
     WriteWholeFile(path, BmpBytes(fields));
 }
 
-Canvas::Canvas(int width, int height, COLORREF fill) : width_(width), height_(height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    previous_ = SelectObject(dc_, bitmap_);
-    pixels_ = static_cast<const uint32_t*>(bits);
-    RECT all{0, 0, width, height};
-    HBRUSH brush = CreateSolidBrush(fill);
-    FillRect(dc_, &all, brush);
-    DeleteObject(brush);
-}
-
-Canvas::~Canvas()
-{
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-}
-
-int Canvas::CountOf(COLORREF colour) const
-{
-    GdiFlush();
-    // The section holds 0x00RRGGBB; COLORREF is 0x00BBGGRR.
-    uint32_t pixel = GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
-    int count = 0;
-    for (int i = 0; i < width_ * height_; ++i)
-        count += pixels_[i] == pixel;
-    return count;
-}
-
-std::vector<uint32_t> Canvas::Pixels() const
-{
-    GdiFlush();
-    return std::vector<uint32_t>(pixels_, pixels_ + width_ * height_);
-}
-
 namespace {
 
 // Under Wine with no window manager, every closing message box waits two

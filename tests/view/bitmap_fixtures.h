@@ -1,12 +1,14 @@
 // Helpers for the background bitmap tests: BMP files written field by
-// field and a memory canvas to draw on. The message boxes that the code
-// under test shows are read and dismissed by a MessageBoxWatcher.
+// field, drawn on the memory canvas of paint_pixels.h. The message boxes
+// that the code under test shows are read and dismissed by a
+// MessageBoxWatcher.
 #pragma once
 #include <windows.h>
 #include <cstdint>
 #include <string>
 #include <vector>
 #include "tests/support/message_boxes.h"
+#include "tests/view/paint_pixels.h"
 
 // The fields of a BMP file; what is stored is exactly what is given.
 struct BmpFields {
@@ -46,29 +48,6 @@ std::vector<uint8_t> Rows24(int width, int height, ColourAt colour)
     }
     return bits;
 }
-
-// A 32-bit memory device context of the given size, filled with one colour.
-class Canvas {
-public:
-    Canvas(int width, int height, COLORREF fill);
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    HDC dc() const { return dc_; }
-    COLORREF At(int x, int y) const { return GetPixel(dc_, x, y); }
-    // Pixels of this colour, counted in the bits themselves.
-    int CountOf(COLORREF colour) const;
-    // Every pixel as the section holds it (0x00RRGGBB), rows from the top.
-    std::vector<uint32_t> Pixels() const;
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-    const uint32_t* pixels_ = nullptr;
-    int width_, height_;
-};
 
 // Resets the bitmap's state and settings the tests touch.
 void ResetBitmapState();

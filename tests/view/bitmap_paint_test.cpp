@@ -58,12 +58,12 @@ TEST_F(BitmapPaint, TwentyFourBitsStretchOverTheAreaWithNoPalette)
     PaintBackgroundBitmap(canvas.dc(), &area);
 
     EXPECT_EQ(AppState.bitmapPalette, nullptr);
-    EXPECT_EQ(canvas.At(5, 5), RED);
-    EXPECT_EQ(canvas.At(44, 5), GREEN);
-    EXPECT_EQ(canvas.At(5, 24), BLUE);
-    EXPECT_EQ(canvas.At(44, 24), WHITE);
-    EXPECT_EQ(canvas.At(24, 14), RED);
-    EXPECT_EQ(canvas.At(25, 15), WHITE);
+    EXPECT_EQ(canvas.Pixel(5, 5), RED);
+    EXPECT_EQ(canvas.Pixel(44, 5), GREEN);
+    EXPECT_EQ(canvas.Pixel(5, 24), BLUE);
+    EXPECT_EQ(canvas.Pixel(44, 24), WHITE);
+    EXPECT_EQ(canvas.Pixel(24, 14), RED);
+    EXPECT_EQ(canvas.Pixel(25, 15), WHITE);
     // Exactly the rectangle: 40 x 20 of the 50 x 30 pixels change.
     EXPECT_EQ(canvas.CountOf(UNTOUCHED), 50 * 30 - 40 * 20);
 }
@@ -91,10 +91,10 @@ TEST_F(BitmapPaint, EightBitsDrawThroughAFullPalette)
     EXPECT_EQ(entries[200].peGreen, 0);
     EXPECT_EQ(entries[200].peBlue, 55);
     EXPECT_EQ(entries[200].peFlags, 0);
-    EXPECT_EQ(canvas.At(0, 0), RGB(0, 0, 255));
-    EXPECT_EQ(canvas.At(1, 0), RGB(10, 0, 245));
-    EXPECT_EQ(canvas.At(2, 0), RGB(200, 0, 55));
-    EXPECT_EQ(canvas.At(3, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.Pixel(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.Pixel(1, 0), RGB(10, 0, 245));
+    EXPECT_EQ(canvas.Pixel(2, 0), RGB(200, 0, 55));
+    EXPECT_EQ(canvas.Pixel(3, 0), RGB(255, 0, 0));
 
     // The palette is made once and kept; the one the canvas had is back.
     PaintBackgroundBitmap(canvas.dc(), &area);
@@ -115,8 +115,8 @@ TEST_F(BitmapPaint, TopDownBitmapIsDrawnTheRightWayUp)
     Canvas canvas(1, 2, UNTOUCHED);
     RECT area{0, 0, 1, 2};
     PaintBackgroundBitmap(canvas.dc(), &area);
-    EXPECT_EQ(canvas.At(0, 0), RED);
-    EXPECT_EQ(canvas.At(0, 1), BLUE);
+    EXPECT_EQ(canvas.Pixel(0, 0), RED);
+    EXPECT_EQ(canvas.Pixel(0, 1), BLUE);
 }
 
 // A 10 x 10 tile, green with one red pixel in its top-left corner.
@@ -142,8 +142,8 @@ TEST_F(BitmapPaint, TilesRunThreeAcrossAndDownTwentyFivePixels)
     EXPECT_EQ(canvas.CountOf(RED), 9);
     for (int y : {0, 10, 20})
         for (int x : {0, 10, 20})
-            EXPECT_EQ(canvas.At(x, y), RED) << x << "," << y;
-    EXPECT_EQ(canvas.At(29, 29), GREEN);
+            EXPECT_EQ(canvas.Pixel(x, y), RED) << x << "," << y;
+    EXPECT_EQ(canvas.Pixel(29, 29), GREEN);
     EXPECT_EQ(canvas.CountOf(UNTOUCHED), 40 * 40 - 30 * 30);
 }
 
@@ -156,9 +156,9 @@ TEST_F(BitmapPaint, BitmapLargerThanTheAreaIsTiledOnce)
     PaintBackgroundBitmap(canvas.dc(), &area);
 
     // One tile at 1:1: the quadrant edge is at 20 and nothing past 40.
-    EXPECT_EQ(canvas.At(19, 19), RED);
-    EXPECT_EQ(canvas.At(20, 19), GREEN);
-    EXPECT_EQ(canvas.At(39, 39), WHITE);
+    EXPECT_EQ(canvas.Pixel(19, 19), RED);
+    EXPECT_EQ(canvas.Pixel(20, 19), GREEN);
+    EXPECT_EQ(canvas.Pixel(39, 39), WHITE);
     EXPECT_EQ(canvas.CountOf(UNTOUCHED), 100 * 100 - 40 * 40);
 }
 
@@ -203,7 +203,7 @@ TEST_F(WindowBackground, FillsWithDialogBackUnlessABitmapIsInUse)
         Canvas canvas(40, 30, UNTOUCHED);
         EXPECT_EQ(EraseMainWindowBackground(window, canvas.dc()), 1);
         EXPECT_EQ(canvas.CountOf(BLUE), useBitmap ? 15 * 10 : 30 * 20) << "UseBitmap " << useBitmap;
-        EXPECT_EQ(canvas.At(0, 0), useBitmap ? RED : BLUE);
+        EXPECT_EQ(canvas.Pixel(0, 0), useBitmap ? RED : BLUE);
         EXPECT_EQ(canvas.CountOf(UNTOUCHED), 40 * 30 - 30 * 20);
     }
 }

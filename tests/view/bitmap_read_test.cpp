@@ -201,8 +201,8 @@ TEST_F(BitmapRead, EveryHeaderFormIsKeptAsAFortyByteHeaderAndDraws)
         Canvas canvas(2, 1, RGB(1, 2, 3));
         RECT area{0, 0, 2, 1};
         PaintBackgroundBitmap(canvas.dc(), &area);
-        EXPECT_EQ(canvas.At(0, 0), RGB(255, 0, 0));
-        EXPECT_EQ(canvas.At(1, 0), RGB(0, 0, 255));
+        EXPECT_EQ(canvas.Pixel(0, 0), RGB(255, 0, 0));
+        EXPECT_EQ(canvas.Pixel(1, 0), RGB(0, 0, 255));
     }
 }
 

@@ -22,6 +22,11 @@ Canvas::Canvas(int width, int height) : width_(width), height_(height)
         original_ = SelectObject(dc_, bitmap_);
 }
 
+Canvas::Canvas(int width, int height, COLORREF fill) : Canvas(width, height)
+{
+    Fill(fill);
+}
+
 Canvas::~Canvas()
 {
     if (original_)
@@ -47,6 +52,27 @@ COLORREF Canvas::Pixel(int x, int y) const
     GdiFlush();
     uint32_t value = bits_[y * width_ + x];  // 0x00RRGGBB
     return RGB((value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+}
+
+int Canvas::CountOf(COLORREF colour) const
+{
+    if (!bits_)
+        return 0;
+    GdiFlush();
+    // The section holds 0x00RRGGBB; COLORREF is 0x00BBGGRR.
+    uint32_t pixel = GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour);
+    int count = 0;
+    for (int i = 0; i < width_ * height_; ++i)
+        count += bits_[i] == pixel;
+    return count;
+}
+
+std::vector<uint32_t> Canvas::Pixels() const
+{
+    if (!bits_)
+        return {};
+    GdiFlush();
+    return std::vector<uint32_t>(bits_, bits_ + width_ * height_);
 }
 
 void CaptureClient(HWND window, Canvas* canvas)

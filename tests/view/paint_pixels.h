@@ -10,6 +10,7 @@
 class Canvas {
 public:
     Canvas(int width, int height);
+    Canvas(int width, int height, COLORREF fill);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -19,6 +20,10 @@ public:
     int height() const { return height_; }
     void Fill(COLORREF colour);
     COLORREF Pixel(int x, int y) const;
+    // Pixels of this colour, counted in the bits themselves.
+    int CountOf(COLORREF colour) const;
+    // Every pixel as the section holds it (0x00RRGGBB), rows from the top.
+    std::vector<uint32_t> Pixels() const;
 
 private:
     int width_, height_;
