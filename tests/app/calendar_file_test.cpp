@@ -199,22 +199,12 @@ TEST_F(CalendarFiles, AnImportedDayIsMarkedOnItsTileAtOnce)
         Start(std::string("[General]\r\nUseTray=0\r\nAltLayout=") + layout +
               "\r\n[Colors]\r\nDateNumber=800000\r\nEventDate=0000ff\r\n");
         HWND tile = Control(IDC_DAY_BASE + MonthGrid.firstColumn + 28);
-        auto pixelsOf = [&](COLORREF colour) {
-            // Paints only what is already invalid.
-            RedrawWindow(Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-            RECT client;
-            GetClientRect(tile, &client);
-            Canvas canvas(client.right, client.bottom);
-            CaptureClient(tile, &canvas);
-            RECT ink = InkBox(canvas, colour);
-            return (ink.right - ink.left) * (ink.bottom - ink.top);
-        };
-        ASSERT_GT(pixelsOf(plainNumber), 0) << layout;
+        ASSERT_GT(PixelsOfColour(Window(), tile, plainNumber), 0) << layout;
         MessageBoxWatcher box("Daymark");
         SendMessageA(Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(file)), 0);
         EXPECT_NE(box.Text().find("Imported 1 event"), std::string::npos) << box.Text();
-        EXPECT_GT(pixelsOf(eventNumber), 0) << layout;
-        EXPECT_EQ(pixelsOf(plainNumber), 0) << layout;
+        EXPECT_GT(PixelsOfColour(Window(), tile, eventNumber), 0) << layout;
+        EXPECT_EQ(PixelsOfColour(Window(), tile, plainNumber), 0) << layout;
         DestroyWindow(Window());
         Pump();
         quitSeen = false;

@@ -315,18 +315,6 @@ constexpr COLORREF PLAIN_NUMBER = RGB(0, 0, 128);
 constexpr COLORREF EVENT_NUMBER = RGB(255, 0, 0);
 const char TILE_COLOURS[] = "[Colors]\r\nDateNumber=800000\r\nEventDate=0000ff\r\n";
 
-// Pixels of one colour that show on a control once every paint is done.
-int PixelsOfColour(HWND main, HWND control, COLORREF colour)
-{
-    RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT client;
-    GetClientRect(control, &client);
-    Canvas canvas(client.right, client.bottom);
-    CaptureClient(control, &canvas);
-    RECT ink = InkBox(canvas, colour);
-    return (ink.right - ink.left) * (ink.bottom - ink.top);
-}
-
 TEST_F(Bridge, TheEditorsChangesShowOnTheTilesAtOnce)
 {
     for (const char* layout : {"0", "1"}) {

@@ -109,6 +109,17 @@ RECT InkBox(const Canvas& canvas, COLORREF colour)
     return InkBox(canvas, colour, RECT{0, 0, canvas.width(), canvas.height()});
 }
 
+int PixelsOfColour(HWND main, HWND control, COLORREF colour)
+{
+    RedrawWindow(main, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT client;
+    GetClientRect(control, &client);
+    Canvas canvas(client.right, client.bottom);
+    CaptureClient(control, &canvas);
+    RECT ink = InkBox(canvas, colour);
+    return (ink.right - ink.left) * (ink.bottom - ink.top);
+}
+
 RECT ReferenceInk(HFONT font, const char* text, int length)
 {
     const COLORREF ink = RGB(1, 2, 3);

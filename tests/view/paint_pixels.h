@@ -41,6 +41,10 @@ void CaptureClient(HWND window, Canvas* canvas);
 RECT InkBox(const Canvas& canvas, COLORREF colour, const RECT& area);
 RECT InkBox(const Canvas& canvas, COLORREF colour);
 
+// The size of the ink box of one colour on a control of the main window
+// once the paints that are due are done (nothing is invalidated for it).
+int PixelsOfColour(HWND main, HWND control, COLORREF colour);
+
 // Renders a text at (0, 0) in the font on a plain background and returns its
 // ink box, so that tests can say where a text drawn at some origin must show.
 RECT ReferenceInk(HFONT font, const char* text, int length);
