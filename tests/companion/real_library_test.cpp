@@ -10,6 +10,7 @@
 #include <ctime>
 #include "app/app_globals.h"
 #include "base/messages.h"
+#include "base/version.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"
@@ -314,7 +315,7 @@ TEST_F(RealLibrary, AboutBoxOpensOverTheWindowAndClosesWithOk)
     // The program's own icon, as its window shows it, and its version.
     EXPECT_NE(icon, nullptr);
     EXPECT_EQ(icon, reinterpret_cast<HICON>(GetClassLongPtrA(Window(), GCLP_HICON)));
-    EXPECT_STREQ(version, "Version 1.0");
+    EXPECT_STREQ(version, "Version " DAYMARK_VERSION_TEXT);
     RECT window = {};
     GetWindowRect(Window(), &window);
     EXPECT_LE(std::abs((placed.left + placed.right) - (window.left + window.right)), 2);

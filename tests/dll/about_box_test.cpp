@@ -2,6 +2,7 @@
 // opens over the program's window and closes with OK.
 #include <gtest/gtest.h>
 #include <string>
+#include "base/version.h"
 #include "dll/about_box.h"
 #include "dll/editor_ids.h"
 #include "tests/dll/dialog_placement.h"
@@ -29,7 +30,7 @@ TEST(AboutBox, ShowsNameVersionAndCopyrightAndClosesWithOk)
         [&] { DMShowAboutBox(nullptr, FALSE); });
     EXPECT_EQ(failure, "");
     EXPECT_EQ(name, "Daymark");
-    EXPECT_EQ(version, "Version 1.0") << "this program's own version resource";
+    EXPECT_EQ(version, "Version " DAYMARK_VERSION_TEXT) << "this program's own version resource";
     EXPECT_EQ(description, "A small desktop calendar and reminder.");
     EXPECT_EQ(copyright, "Copyright (C) 2026 the Daymark developers");
     EXPECT_TRUE(closed);
