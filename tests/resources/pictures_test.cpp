@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "base/version.h"
 
 namespace {
 
@@ -155,14 +156,14 @@ TEST(Version, DescribesTheProgram)
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(MAKELONG(DAYMARK_VERSION_MINOR, DAYMARK_VERSION_MAJOR)));
     EXPECT_EQ(fixed->dwFileVersionLS, 0u);
 
     struct Value {
         const char* key;
         const char* text;
     };
-    for (const Value& v : {Value{"ProductName", "Daymark"}, Value{"FileVersion", "1.0.0.0"},
+    for (const Value& v : {Value{"ProductName", "Daymark"}, Value{"FileVersion", DAYMARK_VERSION_TEXT},
                            Value{"FileDescription", "Daymark calendar and reminder"}}) {
         std::string query = std::string("\\StringFileInfo\\040904E4\\") + v.key;
         char* text = nullptr;
