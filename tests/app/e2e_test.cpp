@@ -61,6 +61,48 @@ TEST(EndToEnd, ASecondCopyEndsAtOnceAndLeavesOneWindow)
     EXPECT_EQ(WaitForExit(first, 30000), 0);
 }
 
+// The program's name ends at the first blank outside double quotes, as
+// the system's start-up code has it, wherever the program lies; what
+// follows is the profile and the time-out.
+TEST(EndToEnd, TheCommandLineIsReadAfterTheProgramsNameHoweverItIsWritten)
+{
+    TempFolder folder;
+    std::string place = folder.file("With blank");
+    ASSERT_TRUE(CreateDirectoryA(place.c_str(), nullptr));
+    std::string program = place + "\\daymark.exe";
+    ASSERT_TRUE(CopyFileA(Program().c_str(), program.c_str(), FALSE));
+    std::string profile = folder.file("named.ini");
+    const std::string lines[] = {
+        "\"" + program + "\" " + profile + " 1",
+        "\"" + place + "\"\\daymark.exe " + profile + " 1",
+        "\"" + program + "\" \t  " + profile + " 1",
+    };
+    for (const std::string& line : lines) {
+        WriteWholeFile(profile, "[General]\r\nUseTray=0\r\n");
+        HANDLE daymark = StartProgramWithLine(program, line);
+        ASSERT_NE(daymark, nullptr) << line;
+        EXPECT_EQ(WaitForExit(daymark, 30000), 0) << line;
+        // The named profile was read and saved, so the time-out ended the run.
+        EXPECT_NE(ReadWholeFile(profile).find("Position="), std::string::npos) << line;
+    }
+}
+
+// The show command the starting program asks for reaches the window.
+TEST(EndToEnd, StartsMinimisedWhenAskedTo)
+{
+    TempFolder folder;
+    std::string profile = folder.file("minimised.ini");
+    WriteWholeFile(profile, "[General]\r\nUseTray=0\r\n");
+    HANDLE daymark = StartProgramWithLine(Program(), "\"" + Program() + "\" " + profile + " 2", SW_SHOWMINNOACTIVE);
+    ASSERT_NE(daymark, nullptr);
+    ASSERT_TRUE(WaitForMainWindow(20000));
+    HWND window = FindWindowA("Daymark", nullptr);
+    for (int i = 0; i < 100 && window && !IsWindowVisible(window); ++i)
+        Sleep(20);
+    EXPECT_TRUE(IsIconic(window));
+    EXPECT_EQ(WaitForExit(daymark, 30000), 0);
+}
+
 TEST(EndToEnd, BadCommandLinesAreRefusedWithTheUsage)
 {
     const std::string usage = "Error in command line. Usage is:\n\tdaymark [inifile] [timeout]";

@@ -12,19 +12,32 @@ std::string WinePath(const std::string& unixPath)
     return path;
 }
 
-HANDLE StartProgram(const std::string& program, const std::string& arguments, const char* folder)
+static HANDLE Start(const std::string& program, const std::string& line, const char* folder, int showCommand)
 {
-    std::string line = "\"" + program + "\" " + arguments;
     std::vector<char> buffer(line.begin(), line.end());
     buffer.push_back('\0');
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    if (showCommand >= 0) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showCommand);
+    }
     PROCESS_INFORMATION process = {};
     if (!CreateProcessA(program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         folder && *folder ? folder : nullptr, &startup, &process))
         return nullptr;
     CloseHandle(process.hThread);
     return process.hProcess;
+}
+
+HANDLE StartProgram(const std::string& program, const std::string& arguments, const char* folder)
+{
+    return Start(program, "\"" + program + "\" " + arguments, folder, -1);
+}
+
+HANDLE StartProgramWithLine(const std::string& program, const std::string& commandLine, int showCommand)
+{
+    return Start(program, commandLine, nullptr, showCommand);
 }
 
 int WaitForExit(HANDLE process, DWORD milliseconds)

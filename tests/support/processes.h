@@ -10,6 +10,9 @@ std::string WinePath(const std::string& unixPath);
 // Starts a program with a command line, in the given current folder (the
 // test's own when null or empty); the process handle, or null.
 HANDLE StartProgram(const std::string& program, const std::string& arguments, const char* folder = nullptr);
+// The same with the whole command line as given, program name included,
+// and the show command the starting program asks for (none when -1).
+HANDLE StartProgramWithLine(const std::string& program, const std::string& commandLine, int showCommand = -1);
 // Waits for it to end; its exit code, or -1 when it did not end in time (it
 // is then ended). The handle is closed either way.
 int WaitForExit(HANDLE process, DWORD milliseconds);
