@@ -126,31 +126,39 @@ bool ParseHeading(const char* line, uint32_t length, uint32_t* nameOffset, uint3
     return true;
 }
 
+// Room for one more item in an array that grows by doubling: the array as
+// it was when there is room, the grown one, or null when it cannot grow
+// (the array as it was stays valid). A count stays within an int32_t, as
+// the index and the section numbers hold it.
+void* GrowArray(void* items, uint32_t count, uint32_t* capacity, size_t itemSize)
+{
+    if (count < *capacity)
+        return items;
+    if (*capacity > 0x3fffffffu || *capacity > SIZE_MAX / 2 / itemSize)
+        return nullptr;
+    uint32_t grown = *capacity ? *capacity * 2 : 8;
+    void* bigger = std::realloc(items, grown * itemSize);
+    if (bigger)
+        *capacity = grown;
+    return bigger;
+}
+
 bool GrowSections(ProfileDocument* document)
 {
-    if (document->sectionCount < document->sectionCapacity)
-        return true;
-    uint32_t capacity = document->sectionCapacity ? document->sectionCapacity * 2 : 8;
-    void* grown = std::realloc(document->sections, capacity * sizeof(ProfileSection));
+    void* grown = GrowArray(document->sections, document->sectionCount, &document->sectionCapacity,
+                            sizeof(ProfileSection));
     if (!grown)
         return false;
     document->sections = static_cast<ProfileSection*>(grown);
-    document->sectionCapacity = capacity;
     return true;
 }
 
 bool GrowEntries(ProfileSection* section)
 {
-    if (section->count < section->capacity)
-        return true;
-    if (section->capacity > 0x3fffffffu)
-        return false;
-    uint32_t capacity = section->capacity ? section->capacity * 2 : 8;
-    void* grown = std::realloc(section->entries, capacity * sizeof(ProfileEntry));
+    void* grown = GrowArray(section->entries, section->count, &section->capacity, sizeof(ProfileEntry));
     if (!grown)
         return false;
     section->entries = static_cast<ProfileEntry*>(grown);
-    section->capacity = capacity;
     return true;
 }
 
