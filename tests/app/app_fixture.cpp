@@ -118,6 +118,13 @@ void MainWindowTest::Start(const std::string& profileText, int showCommand)
     Pump();
 }
 
+void MainWindowTest::CloseWindowForNextStart()
+{
+    DestroyWindow(Window());
+    Pump();
+    quitSeen = false;
+}
+
 bool MainWindowTest::Pump()
 {
     MSG message;

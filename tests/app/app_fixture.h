@@ -28,6 +28,9 @@ protected:
     void Start(const std::string& profileText, int showCommand = SW_SHOWNORMAL);
     // Handles every queued message as the loop would; true if the quit came.
     bool Pump();
+    // Closes the window between the cases of one test and forgets its quit,
+    // so that the next Start begins as the first did.
+    void CloseWindowForNextStart();
     HWND Window() const;
     HWND Control(int id) const { return GetDlgItem(Window(), id); }
     std::string ProfileText() const { return ReadWholeFile(profile); }

@@ -205,9 +205,7 @@ TEST_F(CalendarFiles, AnImportedDayIsMarkedOnItsTileAtOnce)
         EXPECT_NE(box.Text().find("Imported 1 event"), std::string::npos) << box.Text();
         EXPECT_GT(PixelsOfColour(Window(), tile, eventNumber), 0) << layout;
         EXPECT_EQ(PixelsOfColour(Window(), tile, plainNumber), 0) << layout;
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 

@@ -84,9 +84,7 @@ TEST_F(Commands, CloseMinimisesHidesOrEnds)
     EXPECT_TRUE(IsIconic(Window()));
     EXPECT_EQ(AppState.dirty, 1);
     EXPECT_EQ(PlayedSounds.back(), "close.wav");
-    DestroyWindow(Window());
-    Pump();
-    quitSeen = false;
+    CloseWindowForNextStart();
 
     // The tray keeps a hidden window; the profile is saved.
     IsWindows95 = 1;
@@ -180,9 +178,7 @@ TEST_F(Commands, MidnightRefreshesAndRestoresByPopupSetting)
         EXPECT_EQ(Today.day, 22);
         EXPECT_EQ(DisplayedDate.month, 11) << "back to today's month";
         EXPECT_EQ(DayCells[MonthGrid.firstColumn + 22] & CELL_TODAY, CELL_TODAY);
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 

@@ -197,9 +197,7 @@ TEST_F(GridKeys, FocusShowsAfterAKeyAndGoesAfterAClick)
         SetFocus(Day(15));
         EXPECT_EQ(FocusDots(Window(), Day(15)), 0) << layout;
 
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 

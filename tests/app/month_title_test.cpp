@@ -128,9 +128,7 @@ TEST_F(MonthTitle, EveryMonthStaysBetweenTheIconsCentredWhereItWas)
         }
         EXPECT_EQ(CreatedFonts[FT_MONTH_NAME], storedFont) << "the window's font is kept";
         EXPECT_EQ(std::memcmp(&FontTable[FT_MONTH_NAME], &storedDescription, sizeof storedDescription), 0);
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 
@@ -154,9 +152,7 @@ TEST_F(MonthTitle, ATitleThatFitsIsDrawnAsItAlwaysWas)
         const std::string name = std::to_string(c.layout) + " " + TitleText() + " " + c.font;
         EXPECT_EQ(Differences(canvas, reference, RECT{0, 2, width, gridTop}), 0) << name;
         EXPECT_GT(InkBox(canvas, TITLE).right, 0) << name;
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 
@@ -176,9 +172,7 @@ TEST_F(MonthTitle, AMonthChangeLeavesWhatAFullRepaintShows)
             EXPECT_EQ(Differences(stepped, full, RECT{0, 0, width, height}), 0)
                 << "layout " << layout << ", " << TitleText();
         }
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 

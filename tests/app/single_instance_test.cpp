@@ -29,6 +29,14 @@ std::string ProfileWithEvents()
     return text + "[General]\r\nUseTray=0\r\n";
 }
 
+// The profile with events, written in the folder under the name given.
+std::string WriteProfile(const TempFolder& folder, const char* name)
+{
+    std::string profile = folder.file(name);
+    WriteWholeFile(profile, ProfileWithEvents());
+    return profile;
+}
+
 void ExpectEveryEvent(const std::string& profile)
 {
     std::string text = ReadWholeFile(profile);
@@ -100,49 +108,53 @@ void EndLeftovers(Watch& watch)
     watch.copies.clear();
 }
 
+// Every copy has ended well, no two windows were up at once, and the
+// profile the running copy saved keeps every event.
+void ExpectCleanEnd(Watch& watch, int started, const std::string& profile)
+{
+    EndLeftovers(watch);
+    EXPECT_EQ(watch.mostWindowsAtOnce, 1);
+    EXPECT_EQ(watch.exitCodes, std::vector<int>(started, 0));
+    ExpectEveryEvent(profile);
+}
+
 TEST(SingleInstance, TenCopiesStartedTogetherRunAsOne)
 {
     for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
         TempFolder folder;
-        std::string profile = folder.file("ten.ini");
-        WriteWholeFile(profile, ProfileWithEvents());
+        std::string profile = WriteProfile(folder, "ten.ini");
         Watch watch;
         StartCopies(watch, 10, profile);
 
         // Nine hand over and end; the one left runs its window.
         WatchUntil(watch, 1, 60000, false);
-        ASSERT_EQ(watch.copies.size(), 1u) << "trial " << trial;
-        ASSERT_TRUE(WaitForMainWindow(20000)) << "trial " << trial;
+        ASSERT_EQ(watch.copies.size(), 1u);
+        ASSERT_TRUE(WaitForMainWindow(20000));
         HWND window = FindWindowA("Daymark", nullptr);
         watch.windowsSeen.insert(window);
-        EXPECT_EQ(CountMainWindows(), 1) << "trial " << trial;
-        EXPECT_EQ(watch.windowsSeen.size(), 1u) << "trial " << trial;
+        EXPECT_EQ(CountMainWindows(), 1);
+        EXPECT_EQ(watch.windowsSeen.size(), 1u);
 
         PostMessageA(window, WM_COMMAND, CLOSE_COMMAND, 0);
         WatchUntil(watch, 0, 30000, false);
-        EndLeftovers(watch);
-        EXPECT_EQ(watch.mostWindowsAtOnce, 1) << "trial " << trial;
-        EXPECT_EQ(watch.exitCodes, std::vector<int>(10, 0)) << "trial " << trial;
-        ExpectEveryEvent(profile);
+        ExpectCleanEnd(watch, 10, profile);
     }
 }
 
 TEST(SingleInstance, TwoCopiesStartedTogetherAndClosedAtOnceKeepTheProfile)
 {
     for (int trial = 0; trial < 3; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
         TempFolder folder;
-        std::string profile = folder.file("two.ini");
-        WriteWholeFile(profile, ProfileWithEvents());
+        std::string profile = WriteProfile(folder, "two.ini");
         Watch watch;
         StartCopies(watch, 2, profile);
 
         // Whichever copy runs is closed as soon as its window shows; a copy
         // that waited for it to end may then run, and is closed too.
         WatchUntil(watch, 0, 60000, true);
-        EndLeftovers(watch);
-        EXPECT_EQ(watch.mostWindowsAtOnce, 1) << "trial " << trial;
-        EXPECT_EQ(watch.exitCodes, std::vector<int>(2, 0)) << "trial " << trial;
-        ExpectEveryEvent(profile);
+        ExpectCleanEnd(watch, 2, profile);
     }
 }
 
@@ -166,8 +178,7 @@ const char USAGE[] = "Error in command line. Usage is:\n\tdaymark [inifile] [tim
 TEST(SingleInstance, ALaterCopyGivesUpWhenNoWindowComes)
 {
     TempFolder folder;
-    std::string profile = folder.file("later.ini");
-    WriteWholeFile(profile, ProfileWithEvents());
+    std::string profile = WriteProfile(folder, "later.ini");
     HANDLE refused = StartRefusedCopy();
     ASSERT_NE(refused, nullptr);
     HANDLE later = StartProgram(Program(), profile);
@@ -183,8 +194,7 @@ TEST(SingleInstance, ALaterCopyGivesUpWhenNoWindowComes)
 TEST(SingleInstance, ALaterCopyRunsWhenTheCopyItWaitsForEnds)
 {
     TempFolder folder;
-    std::string profile = folder.file("later.ini");
-    WriteWholeFile(profile, ProfileWithEvents());
+    std::string profile = WriteProfile(folder, "later.ini");
     HANDLE refused = StartRefusedCopy();
     ASSERT_NE(refused, nullptr);
     HANDLE later = StartProgram(Program(), profile + " 1");

@@ -22,9 +22,7 @@ TEST_F(TrayAndTitle, HiddenTitleStartsShorterAndADoubleClickShowsIt)
 {
     Start("[General]\r\nHideTitle=0\r\n");
     int fullHeight = Height(WindowRect());
-    DestroyWindow(Window());
-    Pump();
-    quitSeen = false;
+    CloseWindowForNextStart();
 
     Start("[General]\r\nHideTitle=1\r\nUseSound=1\r\n[Sounds]\r\nDropShadow=toggle.wav\r\n");
     int bars = GetSystemMetrics(SM_CYMENU) + GetSystemMetrics(SM_CYCAPTION);
@@ -76,9 +74,7 @@ TEST_F(TrayAndTitle, DraggingOnlyWhileTheTitleIsHidden)
             SendMessageA(Window(), WM_LBUTTONDBLCLK, 0, 0);
             EXPECT_EQ(TitleHidden, 0);
         }
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 

@@ -81,9 +81,7 @@ TEST_F(WindowPlace, ARebuildLeavesTheForegroundWhereItIs)
         EXPECT_EQ(GetForegroundWindow(), other) << state.name << ": the rebuild took the foreground";
         EXPECT_EQ(IsWindowVisible(Window()) != 0, state.show != SW_HIDE && !state.hide) << state.name;
         DestroyWindow(other);
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 
@@ -108,9 +106,7 @@ TEST_F(WindowPlace, AListFittedWhileMinimisedFitsAfterTheRestore)
         EXPECT_EQ(list.bottom, 4 * itemHeight + 2) << "four lines";
         EXPECT_EQ(GapBelowList(Window()), gap) << (inTray ? "in the tray" : "minimised")
                                                << ": the window did not grow with its list";
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 
@@ -125,9 +121,7 @@ TEST_F(WindowPlace, AWindowOffTheScreenComesBackIntoTheWorkArea)
         Start(std::string("[General]\r\nUseTray=0\r\nAltLayout=") + c.layout + "\r\nPosition=" + c.position + "\r\n");
         EXPECT_TRUE(Inside(WindowRect(), work)) << c.position << " layout " << c.layout << ": "
                                                 << Describe(WindowRect()) << " in " << Describe(work);
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 
     // A place that fits is kept as it is.

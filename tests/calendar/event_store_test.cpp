@@ -28,6 +28,15 @@ protected:
     EventList* list = nullptr;
 };
 
+// The fields read from one line; the caller's trace names the line.
+void ExpectFields(const EventRecord* record, int32_t month, int32_t day, int32_t year, const char* text)
+{
+    EXPECT_EQ(record->month, month);
+    EXPECT_EQ(record->day, day);
+    EXPECT_EQ(record->year, year);
+    EXPECT_STREQ(record->text, text);
+}
+
 TEST_F(EventStore, EmptyListHasNoRecords)
 {
     EXPECT_EQ(list->head, nullptr);
@@ -51,12 +60,10 @@ TEST_F(EventStore, ParsesFixedColumns)
         {"", -1, 0, 0, ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
         EventRecord* record = AddEvent(list, c.line);
-        ASSERT_NE(record, nullptr) << c.line;
-        EXPECT_EQ(record->month, c.month) << c.line;
-        EXPECT_EQ(record->day, c.day) << c.line;
-        EXPECT_EQ(record->year, c.year) << c.line;
-        EXPECT_STREQ(record->text, c.text) << c.line;
+        ASSERT_NE(record, nullptr);
+        ExpectFields(record, c.month, c.day, c.year, c.text);
     }
     EXPECT_EQ(list->count, 8);
 }
@@ -164,21 +171,17 @@ TEST_F(EventStore, AMalformedLineSavesBackAsTheSameEvent)
         {"1/5/96", 0, 0, 0, ""},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
         EventRecord* record = AddEvent(list, c.line);
-        ASSERT_NE(record, nullptr) << c.line;
-        EXPECT_EQ(record->month, c.month) << c.line;
-        EXPECT_EQ(record->day, c.day) << c.line;
-        EXPECT_EQ(record->year, c.year) << c.line;
-        EXPECT_STREQ(record->text, c.text) << c.line;
+        ASSERT_NE(record, nullptr);
+        ExpectFields(record, c.month, c.day, c.year, c.text);
 
         char line[256];
-        ASSERT_TRUE(FormatEventLine(line, sizeof line, record)) << c.line;
+        ASSERT_TRUE(FormatEventLine(line, sizeof line, record));
+        SCOPED_TRACE(line);
         EventRecord* again = AddEvent(list, line);
-        ASSERT_NE(again, nullptr) << line;
-        EXPECT_EQ(again->month, record->month) << line;
-        EXPECT_EQ(again->day, record->day) << line;
-        EXPECT_EQ(again->year, record->year) << line;
-        EXPECT_STREQ(again->text, record->text) << line;
+        ASSERT_NE(again, nullptr);
+        ExpectFields(again, record->month, record->day, record->year, record->text);
     }
 }
 

@@ -235,9 +235,7 @@ TEST_F(Bridge, BitmapIsReloadedOnlyWhenItMustBe)
         SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
         EXPECT_EQ(HeldBitmapWidth(), c.widthAfter) << c.before << c.after << c.reloadFlag;
         EXPECT_EQ(GeneralSettings.UseBitmap, c.after);
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 
@@ -336,9 +334,7 @@ TEST_F(Bridge, TheEditorsChangesShowOnTheTilesAtOnce)
         SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0);
         EXPECT_EQ(PixelsOfColour(Window(), tile, EVENT_NUMBER), 0) << layout;
         EXPECT_GT(PixelsOfColour(Window(), tile, PLAIN_NUMBER), 0) << layout;
-        DestroyWindow(Window());
-        Pump();
-        quitSeen = false;
+        CloseWindowForNextStart();
     }
 }
 

@@ -14,24 +14,26 @@ def need(condition, message):
         raise FormatError(message)
 
 
+def number(layout, data, at):
+    """One little-endian number at `at`, in struct's layout."""
+    need(at + struct.calcsize(layout) <= len(data), "read past the end at %d" % at)
+    return struct.unpack_from(layout, data, at)[0]
+
+
 def u16(data, at):
-    need(at + 2 <= len(data), "read past the end at %d" % at)
-    return struct.unpack_from("<H", data, at)[0]
+    return number("<H", data, at)
 
 
 def s16(data, at):
-    need(at + 2 <= len(data), "read past the end at %d" % at)
-    return struct.unpack_from("<h", data, at)[0]
+    return number("<h", data, at)
 
 
 def u32(data, at):
-    need(at + 4 <= len(data), "read past the end at %d" % at)
-    return struct.unpack_from("<I", data, at)[0]
+    return number("<I", data, at)
 
 
 def s32(data, at):
-    need(at + 4 <= len(data), "read past the end at %d" % at)
-    return struct.unpack_from("<i", data, at)[0]
+    return number("<i", data, at)
 
 
 def zstring(data, at, end=None):
