@@ -14,15 +14,59 @@ bool ListHoldsEvent(EventList* list, int32_t month, int32_t day, int32_t year, c
     return false;
 }
 
+namespace {
+
+// The event as a line through the list's own operation; null when the
+// line does not fit or there is no memory.
+EventRecord* StoreFoundEvent(EventList* list, const IcsFoundEvent& event)
+{
+    EventRecord record = {event.month, event.day, event.year, const_cast<char*>(event.text), nullptr, nullptr};
+    char line[EVENT_LINE_MAX + 2];
+    if (!FormatEventLine(line, sizeof line, &record))
+        return nullptr;
+    return AddEvent(list, line);
+}
+
+}  // namespace
+
 IcsTakeResult AddFoundEventToList(void* context, const IcsFoundEvent& event)
 {
     EventList* list = static_cast<EventList*>(context);
     if (ListHoldsEvent(list, event.month, event.day, event.year, event.text))
         return ICS_ALREADY_THERE;
-    EventRecord record = {event.month, event.day, event.year, const_cast<char*>(event.text), nullptr, nullptr};
-    char line[EVENT_LINE_MAX + 2];
-    if (!FormatEventLine(line, sizeof line, &record) || !AddEvent(list, line))
+    return StoreFoundEvent(list, event) ? ICS_TAKEN : ICS_NOT_STORED;
+}
+
+void BeginImport(ImportTarget* target, EventList* list)
+{
+    target->list = list;
+    target->index = EventIndex{};
+    // On failure the index stays empty and each event walks the list.
+    if (list)
+        BuildEventIndex(&target->index, list, static_cast<uint32_t>(ICS_IMPORT_LIMIT));
+}
+
+void EndImport(ImportTarget* target)
+{
+    FreeEventIndex(&target->index);
+}
+
+IcsTakeResult AddFoundEventToImport(void* context, const IcsFoundEvent& event)
+{
+    ImportTarget* target = static_cast<ImportTarget*>(context);
+    EventIndex* index = &target->index;
+    bool there = HasEventIndex(index) ? IndexHoldsEvent(index, event.month, event.day, event.year, event.text)
+                                      : ListHoldsEvent(target->list, event.month, event.day, event.year, event.text);
+    if (there)
+        return ICS_ALREADY_THERE;
+    // The stored record is entered, not the found event: a later event of
+    // the file is compared with what the list holds, as the walk would.
+    EventRecord* record = StoreFoundEvent(target->list, event);
+    if (!record)
         return ICS_NOT_STORED;
+    // An index that cannot grow drops itself, and the list is walked from then on.
+    if (HasEventIndex(index))
+        EnterIndexedEvent(index, record);
     return ICS_TAKEN;
 }
 

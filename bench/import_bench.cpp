@@ -1,0 +1,127 @@
+// Prints the time of importing 1,800 found events into a list of 100,000
+// stored ones, a third of them already there: through the import's index
+// (built at the start and counted in), and for comparison through the sink
+// that walks the list for each event. Built natively and for Win32.
+#include <chrono>
+#include <cstdio>
+#include "calendar/event_store.h"
+#include "calendar/ics_import.h"
+
+namespace {
+
+constexpr int STORED = 100000;
+constexpr int FOUND = 1800;
+constexpr int INDEX_ROUNDS = 5;
+
+double Now()
+{
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+void StoredLine(char* line, size_t size, int i)
+{
+    int year = i % 7 == 0 ? 0 : 2026 + i % 5;
+    std::snprintf(line, size, "%02d/%02d/%04d Stored event %d", i % 12 + 1, i % 28 + 1, year, i);
+}
+
+EventList* StoredList()
+{
+    EventList* list = CreateEmptyEventList();
+    for (int i = 0; list && i < STORED; ++i) {
+        char line[64];
+        StoredLine(line, sizeof line, i);
+        if (!AddEvent(list, line)) {
+            DestroyEventList(list);
+            return nullptr;
+        }
+    }
+    return list;
+}
+
+struct Outcome {
+    int taken;
+    int already;
+    double seconds;
+    double buildSeconds;  // of those, building the index
+};
+
+// Every third found event is a stored one, the others are new.
+Outcome Import(IcsEventSink sink, void* context)
+{
+    Outcome outcome = {0, 0, 0.0, 0.0};
+    char text[64];
+    for (int i = 0; i < FOUND; ++i) {
+        IcsFoundEvent event;
+        if (i % 3 == 0) {
+            int stored = (i * 7919) % STORED;
+            event = {stored % 12, stored % 28 + 1, stored % 7 == 0 ? 0 : 2026 + stored % 5, text};
+            std::snprintf(text, sizeof text, "Stored event %d", stored);
+        } else {
+            event = {i % 12, i % 28 + 1, 2027, text};
+            std::snprintf(text, sizeof text, "Found event %d", i);
+        }
+        IcsTakeResult result = sink(context, event);
+        outcome.taken += result == ICS_TAKEN;
+        outcome.already += result == ICS_ALREADY_THERE;
+    }
+    return outcome;
+}
+
+bool TimeIndexed(Outcome* best)
+{
+    for (int round = 0; round < INDEX_ROUNDS; ++round) {
+        EventList* list = StoredList();
+        if (!list)
+            return false;
+        double start = Now();
+        ImportTarget target;
+        BeginImport(&target, list);
+        double built = Now();
+        bool indexed = HasEventIndex(&target.index);
+        Outcome outcome = Import(AddFoundEventToImport, &target);
+        EndImport(&target);
+        outcome.seconds = Now() - start;
+        outcome.buildSeconds = built - start;
+        DestroyEventList(list);
+        if (!indexed)
+            return false;
+        if (round == 0 || outcome.seconds < best->seconds)
+            *best = outcome;
+    }
+    return true;
+}
+
+bool TimeWalked(Outcome* outcome)
+{
+    EventList* list = StoredList();
+    if (!list)
+        return false;
+    double start = Now();
+    *outcome = Import(AddFoundEventToList, list);
+    outcome->seconds = Now() - start;
+    DestroyEventList(list);
+    return true;
+}
+
+}  // namespace
+
+int main()
+{
+    Outcome indexed, walked;
+    if (!TimeIndexed(&indexed) || !TimeWalked(&walked)) {
+        std::printf("not enough memory for the benchmark\n");
+        return 1;
+    }
+    std::printf("Importing %d events into %d stored ones:\n", FOUND, STORED);
+    std::printf("  with the index (built per import, best of %d): %9.3f ms, %d added, %d already there\n",
+                INDEX_ROUNDS, indexed.seconds * 1000.0, indexed.taken, indexed.already);
+    std::printf("    of which building the index:                 %9.3f ms\n", indexed.buildSeconds * 1000.0);
+    std::printf("  walking the list for each event:              %9.3f ms, %d added, %d already there\n",
+                walked.seconds * 1000.0, walked.taken, walked.already);
+    if (indexed.taken != walked.taken || indexed.already != walked.already) {
+        std::printf("the two ways disagree\n");
+        return 1;
+    }
+    return 0;
+}
