@@ -5,3 +5,5 @@ int32_t CountdownActive;
 
 int Recreating;
 HMENU SavedMenu;
+
+int RestoredBySystem;

@@ -1,5 +1,6 @@
-// State of the shell: the time-out and the window's creation, process-wide
-// for the whole run. What lower parts need of start-up is in base/program.h.
+// State of the shell: the time-out, the window's creation and how a restore
+// came, process-wide for the whole run. What lower parts need of start-up
+// is in base/program.h.
 #pragma once
 #include <windows.h>
 #include <cstdint>
@@ -11,3 +12,7 @@ extern int32_t CountdownActive;   // non-zero while a time-out counts down
 // Window creation state.
 extern int Recreating;   // the window is destroyed only to be created again
 extern HMENU SavedMenu;  // the menu bar as created, put back when the title is shown
+
+// The system restored the window (SC_RESTORE): the Home it posts plays no
+// month sound of its own, as the list's sound plays.
+extern int RestoredBySystem;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include "app/app_globals.h"
 #include "app/command_line.h"
-#include "app/reminders.h"
+#include "app/calendar_refresh.h"
 #include "base/messages.h"
 #include "base/proc_address.h"
 #include "calendar/dates.h"
@@ -14,11 +14,8 @@
 #include "calendar/ics_import.h"
 #include "calendar/ics_reader.h"
 #include "calendar/ics_writer.h"
-#include "calendar/month_grid.h"
 #include "companion/companion_bridge.h"
 #include "settings/settings.h"
-#include "view/day_button_texts.h"
-#include "view/event_list.h"
 
 char PendingImportPath[MAX_PATH + 1];
 
@@ -72,16 +69,6 @@ bool AskForCalendarFile(HWND owner, bool save, char* path, size_t size)
     dialog.lpstrTitle = "Import calendar file";
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
     return GetOpenFileNameA(&dialog) != 0;
-}
-
-// Grid and list after the events changed.
-void ShowChangedEvents(HWND window)
-{
-    BuildMonthGrid();
-    UpdateDayButtonTexts(window);
-    RebuildEventList(window);
-    InvalidateRect(window, nullptr, TRUE);
-    CheckReminders(window);
 }
 
 // ---- Writing through a temporary file ----
@@ -235,7 +222,8 @@ bool ImportCalendarFile(HWND window, const char* path)
         ShowStop(window, text);
         return false;
     }
-    IcsReadOptions options = {Today, &SYSTEM_CODE_PAGE, LocalFromUtcByClock, AddFoundEventToList, Events};
+    ImportTarget target = {Events, EventIndex{}};
+    IcsReadOptions options = {Today, &SYSTEM_CODE_PAGE, LocalFromUtcByClock, AddFoundEventToImport, &target};
     IcsReader* reader = Events ? CreateIcsReader(options) : nullptr;
     char* chunk = static_cast<char*>(std::malloc(READ_CHUNK));
     if (!reader || !chunk) {
@@ -245,6 +233,7 @@ bool ImportCalendarFile(HWND window, const char* path)
         ShowStop(window, "Daymark has not enough memory to import a calendar file. Nothing was imported.");
         return false;
     }
+    BeginImport(&target, Events);
     bool readFailed = false;
     for (;;) {
         DWORD got = 0;
@@ -258,6 +247,7 @@ bool ImportCalendarFile(HWND window, const char* path)
     }
     IcsReadSummary summary;
     FinishIcsReader(reader, &summary);
+    EndImport(&target);
     DestroyIcsReader(reader);
     std::free(chunk);
     CloseHandle(file);
@@ -266,7 +256,7 @@ bool ImportCalendarFile(HWND window, const char* path)
     if (summary.imported > 0) {
         AppState.dirty = 1;
         saved = SaveSettings();
-        ShowChangedEvents(window);
+        ShowCalendarChange(window, SHOW_EVENTS);
     }
     FormatImportMessage(text, sizeof text, FileNameOf(path), summary);
     if (readFailed)

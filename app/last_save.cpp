@@ -7,6 +7,21 @@
 #include "resources/resource.h"
 #include "settings/settings.h"
 
+static const char SAVE_FAILED_FORMAT[] =
+    "Daymark could not save its settings and events to the profile file\n%s\n\n"
+    "Check that the disk has room and the file can be written. "
+    "Daymark will try again at the next save.";
+
+void SaveIfDirty(HWND owner)
+{
+    if (!AppState.dirty || SaveSettings())
+        return;
+    // Room for the text around the longest path the profile path holds.
+    char text[sizeof SAVE_FAILED_FORMAT + PROFILE_PATH_SIZE];
+    FormatBounded(text, sizeof text, SAVE_FAILED_FORMAT, ProfilePath);
+    MessageBoxA(owner, text, "Daymark", MB_ICONHAND | MB_OK);
+}
+
 static INT_PTR CALLBACK LastSaveProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {

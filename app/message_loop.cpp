@@ -1,33 +1,20 @@
 #include "app/message_loop.h"
 #include "app/app_globals.h"
+#include "app/command_wait.h"
 #include "app/ctl3d.h"
 #include "app/grid_keys.h"
 #include "app/main_window.h"
 #include "app/reminder_window.h"
 #include "app/stop_box.h"
 #include "base/messages.h"
-#include "companion/companion_bridge.h"
 #include "resources/resource.h"
 #include "view/keyboard_cues.h"
-
-static int RecreationDue;
-
-void NoteRecreationRequest()
-{
-    RecreationDue = 1;
-}
-
-bool RecreationWaiting()
-{
-    MSG queued;
-    return RecreationDue || PeekMessageA(&queued, nullptr, MSG_RECREATE_WINDOW, MSG_RECREATE_WINDOW, PM_NOREMOVE);
-}
 
 // A Close or Exit that came while the re-creation waited is meant for the
 // new window, so it is posted to that one.
 static void RecreateMainWindow()
 {
-    RecreationDue = 0;
+    NoteRecreationDone();
     if (!MainWindow())
         return;  // the final destruction came first
     if (!CreateMainWindow(SW_RESTORE)) {
@@ -35,10 +22,7 @@ static void RecreateMainWindow()
         PostQuitMessage(0);
         return;
     }
-    if (PendingCommand && !CompanionCallActive) {
-        PostMessageA(MainWindow(), WM_COMMAND, PendingCommand, 0);
-        PendingCommand = 0;
-    }
+    PostWaitingCommand(MainWindow());
 }
 
 // The focus is shown once the user has used the keyboard in the window,
@@ -118,7 +102,7 @@ void HandleLoopMessage(const MSG& message)
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    if (RecreationDue)
+    if (RecreationNoted())
         RecreateMainWindow();
 }
 

@@ -13,9 +13,3 @@ bool TakeLoopMessage(const tagMSG& message);
 // One message as the loop handles it: taken or dispatched, then whatever
 // had to wait until no modal loop had the queue.
 void HandleLoopMessage(const tagMSG& message);
-
-// The window procedure got the re-creation request: a modal loop (a message
-// box's, say) took it from the queue. The loop re-creates the window next.
-void NoteRecreationRequest();
-// A re-creation is asked for and not yet done.
-bool RecreationWaiting();

@@ -1,6 +1,6 @@
 #include "app/reminder_window.h"
 #include "app/app_globals.h"
-#include "app/reminders.h"
+#include "base/messages.h"
 #include "view/sounds.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
@@ -19,7 +19,8 @@ static void Answer(HWND dialog, bool again)
     again = again && ReadLocalMoment(&now);
     AnswerShownReminders(&Reminders, again ? MARK_SNOOZED : MARK_DONE, now + SNOOZE_SECONDS);
     DestroyWindow(dialog);
-    CheckReminders(MainWindow());
+    if (HWND main = MainWindow())
+        PostMessageA(main, MSG_CHECK_REMINDERS, 0, 0);
 }
 
 static void OnDestroy()

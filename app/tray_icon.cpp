@@ -2,13 +2,9 @@
 #include <cstring>
 #include "app/app_globals.h"
 #include "base/proc_address.h"
-#include "app/commands.h"
-#include "app/help.h"
 #include "base/messages.h"
-#include "companion/companion_bridge.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "view/event_list.h"
 
 TrayIconRecord TrayIconData;
 UINT TaskbarCreatedMessage;
@@ -92,15 +88,6 @@ LRESULT OnTaskbarCreated(HWND)
     return 0;
 }
 
-void RestoreFromTray(HWND window)
-{
-    RefreshToToday(window, true);
-    InvalidateCalendar(window);
-    ShowWindow(window, SW_RESTORE);
-    SetForegroundWindow(window);
-    PlayListSound(window);
-}
-
 static void TrackTrayMenu(HWND window)
 {
     POINT cursor;
@@ -111,30 +98,17 @@ static void TrackTrayMenu(HWND window)
     HMENU tray = GetSubMenu(menus, 0);
     EnableMenuItem(tray, IDM_TRAY_RESTORE, MF_BYCOMMAND | (IsWindowVisible(window) ? MF_GRAYED : MF_ENABLED));
     // In front first, so that the menu closes when the user clicks elsewhere.
+    // The choice comes to the window as WM_COMMAND, as every menu's does.
     SetForegroundWindow(window);
-    UINT choice = TrackPopupMenu(tray, TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_RIGHTALIGN | TPM_RIGHTBUTTON,
-                                 cursor.x, GetSystemMetrics(SM_CYSCREEN), 0, window, nullptr);
+    TrackPopupMenu(tray, TPM_BOTTOMALIGN | TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x,
+                   GetSystemMetrics(SM_CYSCREEN), 0, window, nullptr);
     DestroyMenu(menus);
-    switch (choice) {
-    case IDM_TRAY_RESTORE:
-        RestoreFromTray(window);
-        break;
-    case IDM_TRAY_ABOUT:
-        RunAboutBox(window);
-        break;
-    case IDM_TRAY_EXIT:
-        EndProgram(window);
-        break;
-    case IDM_HELP_TOPICS:
-        ShowHelpTopics(window);
-        break;
-    }
 }
 
 LRESULT OnTrayCallback(HWND window, LPARAM mouseMessage)
 {
     if (mouseMessage == WM_LBUTTONDOWN)
-        RestoreFromTray(window);
+        SendMessageA(window, WM_COMMAND, IDM_TRAY_RESTORE, 0);
     else if (mouseMessage == WM_RBUTTONUP)
         TrackTrayMenu(window);
     return 1;

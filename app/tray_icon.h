@@ -35,9 +35,6 @@ LRESULT OnTrayCallback(HWND window, LPARAM mouseMessage);
 // The shell restarted: put the icon back while it is wanted.
 LRESULT OnTaskbarCreated(HWND window);
 
-// Restores a window hidden in the tray, refreshed to today, with the list's sound.
-void RestoreFromTray(HWND window);
-
 extern UINT TaskbarCreatedMessage;
 
 static_assert(sizeof(TrayIconRecord) == 88 && sizeof(TrayIconRecord) == NOTIFYICONDATAA_V1_SIZE,

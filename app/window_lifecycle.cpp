@@ -2,22 +2,19 @@
 #include <cstring>
 #include <ctime>
 #include "app/app_globals.h"
-#include "app/commands.h"
+#include "app/calendar_refresh.h"
 #include "app/last_save.h"
 #include "app/reminder_window.h"
 #include "app/reminders.h"
-#include "base/messages.h"
 #include "app/tray_icon.h"
-#include "app/window_proc.h"
+#include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "settings/display_fonts.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
+#include "resources/resource.h"
 #include "view/event_list.h"
-
-HPEN WhitePen;
-HPEN BlackPen;
 
 LRESULT OnCreate(HWND window)
 {
@@ -36,8 +33,6 @@ LRESULT OnCreate(HWND window)
         AddTrayIcon();
 
     CreateListBackBrush();
-    BlackPen = static_cast<HPEN>(GetStockObject(BLACK_PEN));
-    WhitePen = static_cast<HPEN>(GetStockObject(WHITE_PEN));
     CreateDisplayFonts();
 
     if (WindowPos.x != -1)
@@ -77,8 +72,6 @@ LRESULT OnDestroy(HWND window)
         RemoveTrayIcon();
 
     DeleteListBackBrush();
-    WhitePen = nullptr;
-    BlackPen = nullptr;
     DeleteDisplayFonts();
     // A menu bar taken off with the title is no longer the window's, so the
     // window's destruction would leave it behind.
@@ -105,7 +98,7 @@ static void CountDown(HWND window)
     CountdownActive = 0;
     KillTimer(window, TIMER_ID);
     SetTimer(window, TIMER_ID, AFTER_COUNTDOWN_INTERVAL, nullptr);
-    PostMessageA(window, WM_COMMAND, 1, 0);
+    PostMessageA(window, WM_COMMAND, IDC_CLOSE, 0);
 }
 
 static void WatchDate(HWND window)
@@ -116,8 +109,7 @@ static void WatchDate(HWND window)
     // The list as built before the change of date decides.
     if ((GeneralSettings.PopupAt12 == 1 && HasUpcomingEvents) || GeneralSettings.PopupAt12 == 2)
         ShowWindow(window, SW_RESTORE);
-    RefreshToToday(window, true);
-    InvalidateCalendar(window);
+    ShowCalendarChange(window, SHOW_TODAY);
 }
 
 LRESULT OnTimer(HWND window, WPARAM timer)

@@ -1,11 +1,13 @@
 #include "app/window_proc.h"
 #include "app/app_globals.h"
 #include "app/calendar_file_commands.h"
+#include "app/calendar_refresh.h"
+#include "app/command_wait.h"
 #include "app/commands.h"
+#include "app/program_end.h"
 #include "app/ctl3d.h"
 #include "app/grid_keys.h"
 #include "app/help.h"
-#include "app/message_loop.h"
 #include "app/reminders.h"
 #include "base/messages.h"
 #include "app/title_bar.h"
@@ -33,8 +35,7 @@ static LRESULT OnSystemCommand(HWND window, WPARAM wParam, LPARAM lParam)
 
 static LRESULT OnShowInstance(HWND window)
 {
-    RefreshToToday(window, true);
-    InvalidateCalendar(window);
+    ShowCalendarChange(window, SHOW_TODAY);
     ShowWindow(window, SW_RESTORE);
     SetForegroundWindow(window);
     return 0;
@@ -174,6 +175,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case MSG_SHOW_INSTANCE: return OnShowInstance(window);
     case MSG_UPDATE_TRAY: return OnUpdateTray(window);
     case WM_TIMECHANGE:
+    case MSG_CHECK_REMINDERS:
         CheckReminders(window);
         return 0;
     case WM_POWERBROADCAST:
@@ -184,7 +186,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MSG_IMPORT_PENDING: return OnImportPending(window);
     case MSG_RECREATE_WINDOW:
-        NoteRecreationRequest();
+        NoteRecreationDue();
         return 0;
     case WM_DLGBORDER: return OnDialogBorder(window, wParam, lParam);
     default:

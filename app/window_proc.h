@@ -3,7 +3,3 @@
 #include <windows.h>
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Drawing objects of the current window.
-extern HPEN WhitePen;
-extern HPEN BlackPen;

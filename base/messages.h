@@ -8,6 +8,7 @@ constexpr UINT MSG_CTL3D_SUBCLASS = 1126;   // give the new window its 3-D look;
 constexpr UINT MSG_SHOW_INSTANCE = 1127;    // a second copy asks this one to show itself
 constexpr UINT MSG_UPDATE_TRAY = 1128;      // the options switched the tray icon
 constexpr UINT MSG_GRID_KEY = 1129;         // a key of the grid, taken by the loop from a focused day
+constexpr UINT MSG_CHECK_REMINDERS = 1130;  // a reminder was answered: look at the reminders again
 constexpr UINT WM_DLGBORDER = 4591;         // the 3-D library asks whether to draw its border
 
 constexpr UINT TIMER_ID = 1;

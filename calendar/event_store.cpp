@@ -6,6 +6,7 @@
 #include "calendar/dates.h"
 
 EventList* Events = nullptr;
+uint32_t EventChangeCount;
 
 // Reads the number at a column as atoi would, within `width` characters,
 // and tells where it ended.
@@ -97,6 +98,7 @@ static EventRecord* DM_API ListAddFromText(EventCollection* collection, const ch
     if (!list->head)
         list->head = record;
     ++list->count;
+    ++EventChangeCount;
     return record;
 }
 
@@ -135,6 +137,7 @@ static void DM_API ListRemove(EventCollection* collection, EventRecord* record)
     std::free(record->text);
     std::free(record);
     --list->count;
+    ++EventChangeCount;
 }
 
 static const EventOperations EVENT_LIST_OPERATIONS = {

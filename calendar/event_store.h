@@ -45,6 +45,11 @@ constexpr int EVENT_TEXT_MAX = EVENT_LINE_MAX - EVENT_TEXT_COLUMN;
 
 extern EventList* Events;
 
+// Counts every event added to or removed from any list through its
+// operations, so that a caller can tell whether a call changed the events
+// (the companion library edits them only through the operations).
+extern uint32_t EventChangeCount;
+
 // Reads the number in the width characters from a fixed column as atoi
 // would, never past the line's end.
 int32_t ReadNumberAt(const char* line, size_t column, size_t width);

@@ -90,3 +90,28 @@ int GridEntryDay(int rememberedDay, const CalendarDate& displayed, const Calenda
         return SameMonth(displayed, today) ? today.day : 1;
     return rememberedDay > length ? length : rememberedDay;
 }
+
+CalendarDate MonthBeside(const CalendarDate& displayed, const MonthGridRecord& grid, bool next)
+{
+    CalendarDate n = displayed;
+    if (next) {
+        n.weekday = (grid.daysInMonth + grid.firstColumn) % 7;
+        n.day = 1;
+        n.month = displayed.month + 1;
+        if (n.month == 12) {
+            n.month = 0;
+            ++n.year;
+        }
+    } else {
+        n.weekday = grid.firstColumn - 1;
+        if (n.weekday == -1)
+            n.weekday = 6;
+        n.month = displayed.month - 1;
+        if (n.month == -1) {
+            n.month = 11;
+            --n.year;
+        }
+        n.day = DaysInMonth(n.month, n.year);
+    }
+    return n;
+}

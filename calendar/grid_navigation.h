@@ -20,6 +20,10 @@ enum GridMove {
 // day where it does not; MOVE_TODAY answers today.
 CalendarDate MoveGridFocus(const CalendarDate& from, GridMove move, const CalendarDate& today);
 
+// The month after (its first day) or before (its last day) the displayed
+// one, with the weekday, as the month buttons show it.
+CalendarDate MonthBeside(const CalendarDate& displayed, const MonthGridRecord& grid, bool next);
+
 // The date that grid cell k shows, with its weekday; false for a blank.
 bool DateOfCell(const CalendarDate& displayed, const MonthGridRecord& grid, int cell, CalendarDate* date);
 

@@ -11,12 +11,9 @@
 #include "settings/display_fonts.h"
 #include "settings/display_scale.h"
 #include "settings/settings.h"
-#include "view/background_bitmap.h"
-#include "view/event_list.h"
 
 int32_t ChangeFlags[CHANGE_FLAG_COUNT];
 int CompanionCallActive;
-int PendingCommand;
 
 static HMODULE CompanionLibrary;
 // A call made from within another call's dialog (the tray menu still
@@ -70,26 +67,23 @@ static void BeginCompanionCall()
     ++CompanionCallActive;
 }
 
-// Runs what had to wait for the dialog: the command posted now is handled
-// once this command has returned.
 static void EndCompanionCall(HWND owner)
 {
     CompanionEntry(owner, nullptr);
-    if (--CompanionCallActive == 0 && PendingCommand) {
-        PostMessageA(MainWindow(), WM_COMMAND, PendingCommand, 0);
-        PendingCommand = 0;
-    }
+    --CompanionCallActive;
 }
 
-void RunEventEditor(HWND owner, int day)
+bool RunEventEditor(HWND owner, int day)
 {
     auto edit = ProcAs<DMEditEventsFunction>(CompanionEntry(owner, "DMEditEvents"));
     if (!edit)
-        return;
+        return false;
     EditDate date = {DisplayedDate.year + 1900, DisplayedDate.month, 0, day};
+    const uint32_t changesBefore = EventChangeCount;
     BeginCompanionCall();
     edit(owner, &Events->collection, &date, &AppState);
     EndCompanionCall(owner);
+    return EventChangeCount != changesBefore;
 }
 
 void RunAboutBox(HWND owner)
@@ -102,27 +96,14 @@ void RunAboutBox(HWND owner)
     EndCompanionCall(owner);
 }
 
-// Releases and reloads the bitmap as the options left it.
-static void ApplyBitmapChange(HWND window, bool wasOn)
-{
-    bool isOn = GeneralSettings.UseBitmap != 0;
-    if (isOn && wasOn && !ChangeFlags[CHANGE_RELOAD_BITMAP])
-        return;
-    if (wasOn)
-        ReleaseBackgroundBitmap();
-    if (isOn && !LoadBackgroundBitmap(window, BitmapPath))
-        GeneralSettings.UseBitmap = 0;
-}
-
-void RunOptionsDialog(HWND owner)
+bool RunOptionsDialog(HWND owner)
 {
     int32_t general[GENERAL_SETTING_COUNT];
     std::memcpy(general, &GeneralSettings, sizeof general);
-    bool bitmapWasOn = GeneralSettings.UseBitmap != 0;
 
     auto configure = ProcAs<DMConfigureFunction>(CompanionEntry(owner, "DMConfigure"));
     if (!configure)
-        return;
+        return false;
     auto configureEx = ProcAs<DMConfigureExFunction>(OptionalCompanionEntry("DMConfigureEx"));
     int32_t remindBefore = RemindBefore;
     BeginCompanionCall();
@@ -145,23 +126,11 @@ void RunOptionsDialog(HWND owner)
     // larger display they are made again at the display's size.
     if (DisplayDpi() > STANDARD_DPI)
         CreateDisplayFonts();
-    HWND window = MainWindow();
-    ApplyBitmapChange(window, bitmapWasOn);
-    if (ChangeFlags[GS_USE_TRAY])
-        PostMessageA(window, MSG_UPDATE_TRAY, 0, 0);
-    RebuildEventList(window);
-    if (GeneralSettings.AltLayout == 0)
-        FitEventList(window);
-    // New colours and fonts reach the day buttons too, which the standard
-    // layout clips out of its own repaint.
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    UpdateWindow(window);
-    if (ChangeFlags[GS_ALT_LAYOUT])
-        PostMessageA(window, MSG_RECREATE_WINDOW, 0, 0);
     for (int32_t flag : ChangeFlags) {
         if (flag) {
             AppState.dirty = 1;
             break;
         }
     }
+    return true;
 }

@@ -11,14 +11,18 @@ extern int32_t ChangeFlags[CHANGE_FLAG_COUNT];
 // name it frees the library. Reports a failure itself and answers null.
 FARPROC CompanionEntry(HWND owner, const char* name);
 
-void RunEventEditor(HWND owner, int day);
+// The editor for a day of the displayed month; true when it added or
+// removed events.
+bool RunEventEditor(HWND owner, int day);
 void RunAboutBox(HWND owner);
-void RunOptionsDialog(HWND owner);
+// The options: the settings tables take what the dialog left, and
+// ChangeFlags say what changed; false when the library could not be called.
+// The window is brought up to date by the caller.
+bool RunOptionsDialog(HWND owner);
 
-// Non-zero while a companion dialog runs; a command that would end or hide
-// the window meanwhile is kept in PendingCommand and posted afterwards.
+// The number of companion dialogs open (one inside another is possible:
+// the tray menu still reaches the disabled window).
 extern int CompanionCallActive;
-extern int PendingCommand;
 
 // Full path of DAYMARK.DLL in the program's own folder; false if it does not fit.
 bool CompanionLibraryPath(char* path, size_t size);

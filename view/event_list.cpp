@@ -1,4 +1,5 @@
 #include "view/event_list.h"
+#include "view/list_lines.h"
 #include "base/program.h"
 #include "view/sounds.h"
 #include "resources/resource.h"
@@ -14,6 +15,7 @@ namespace {
 // with the Events font selected, and the list itself.
 struct ListFill {
     HDC dc;
+    ListLines* lines;  // where the lines are kept, or null to add them to the list
     HWND list;
 };
 
@@ -44,16 +46,88 @@ int MeasureText(const char* text, int length, void* context)
     return size.cx;
 }
 
-// The list keeps a line's code as the item's data and only what is shown
-// as its text, which screen readers read.
-void AddListLine(const char* line, void* context)
+// Composed lines are kept beside the list: the new ones go to FreshLines,
+// and what the list box shows is ShownLines, of the list ShownList.
+ListLines ShownLines;
+ListLines FreshLines;
+HWND ShownList;
+
+void InsertListLine(HWND list, int32_t index, const char* line);
+
+void KeepLine(const char* line, void* context)
 {
     if (line[0] == '\0')
         return;
-    HWND list = static_cast<ListFill*>(context)->list;
-    LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line + 1));
-    if (index >= 0)
-        SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<unsigned char>(line[0]));
+    ListFill* fill = static_cast<ListFill*>(context);
+    if (fill->lines)
+        AppendListLine(fill->lines, line);
+    else
+        InsertListLine(fill->list, -1, line);
+}
+
+// The list keeps a line's code as the item's data and only what is shown
+// as its text, which screen readers read.
+void InsertListLine(HWND list, int32_t index, const char* line)
+{
+    LRESULT at = SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(line + 1));
+    if (at >= 0)
+        SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<unsigned char>(line[0]));
+}
+
+// Every line anew, with the storage for all of them reserved first.
+void FillList(HWND list, const ListLines& lines)
+{
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(lines.count), static_cast<LPARAM>(lines.used));
+    for (int32_t i = 0; i < lines.count; ++i)
+        InsertListLine(list, -1, ListLineAt(lines, i));
+}
+
+// Only the lines that differ: the ones before and after them stay, and so
+// does the list's scroll position.
+void ReplaceSpan(HWND list, const ListLines& lines, const ChangedSpan& span)
+{
+    for (int32_t i = span.first; i < span.shownEnd; ++i)
+        SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(span.first), 0);
+    for (int32_t i = span.first; i < span.freshEnd; ++i)
+        InsertListLine(list, i, ListLineAt(lines, i));
+}
+
+// A few changed lines are put in their place; many are cheaper written anew,
+// since each one taken out or put in moves the list box's lines after it.
+bool IsSmallChange(const ChangedSpan& span, int32_t count)
+{
+    int32_t changed = (span.shownEnd - span.first) + (span.freshEnd - span.first);
+    return changed <= 64 || changed <= count / 8;
+}
+
+// The list shows what ShownLines holds only while it is the same list box
+// with the same number of lines; anything else is filled anew.
+bool ListShowsKeptLines(HWND list)
+{
+    LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    return list == ShownList && count == ShownLines.count;
+}
+
+// Brings the list box to the fresh lines with its drawing suspended, so
+// that it is drawn once, after the change.
+void ShowFreshLines(HWND list)
+{
+    bool kept = ListShowsKeptLines(list);
+    ChangedSpan span = FindChangedSpan(kept ? ShownLines : ListLines{}, FreshLines);
+    if (kept && SpanIsEmpty(span))
+        return;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    if (kept && IsSmallChange(span, FreshLines.count))
+        ReplaceSpan(list, FreshLines, span);
+    else
+        FillList(list, FreshLines);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    ListLines previous = ShownLines;
+    ShownLines = FreshLines;
+    FreshLines = previous;
+    ShownList = list;
 }
 
 // Room for text: the client width less a scroll bar and a small margin.
@@ -111,28 +185,48 @@ void ResizeRestoredHeightBy(HWND window, int delta)
 
 }  // namespace
 
+// Composes the lines into the kept lines, or with none straight into the list.
+static void ComposeLines(HWND list, ListLines* lines)
+{
+    // Without a device context every text measures 0 wide; the lines are
+    // still composed.
+    HDC dc = GetDC(list);
+    HGDIOBJ previous = dc ? SelectEventsFont(dc) : nullptr;
+    ListFill fill{dc, lines, list};
+    LineSink sink{MeasureText, KeepLine, &fill, TextRoom(list)};
+    HasUpcomingEvents = ComposeEventLines(sink, Events, Today, LookAheadTable, GeneralSettings.LookAhead,
+                                          GeneralSettings.BulletChar);
+    if (dc) {
+        RestoreFont(dc, previous);
+        ReleaseDC(list, dc);
+    }
+}
+
+// Without memory to keep the lines they are added as they come, as a
+// list box holds them.
+static void FillListUnkept(HWND list)
+{
+    ClearListLines(&ShownLines);
+    ShownList = nullptr;
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    ComposeLines(list, nullptr);
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+}
+
 void RebuildEventList(HWND mainWindow)
 {
     HasUpcomingEvents = 0;
     HWND list = GetDlgItem(mainWindow, IDC_EVENT_LIST);
     if (!list)
         return;
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    int room = TextRoom(list);
-
-    // Without a device context every text measures 0 wide; the lines are
-    // still added.
-    HDC dc = GetDC(list);
-    HGDIOBJ previous = dc ? SelectEventsFont(dc) : nullptr;
-    ListFill fill{dc, list};
-    LineSink sink{MeasureText, AddListLine, &fill, room};
-    HasUpcomingEvents = ComposeEventLines(sink, Events, Today, LookAheadTable,
-                                          GeneralSettings.LookAhead, GeneralSettings.BulletChar);
-    if (dc) {
-        RestoreFont(dc, previous);
-        ReleaseDC(list, dc);
-    }
-
+    ClearListLines(&FreshLines);
+    ComposeLines(list, &FreshLines);
+    if (FreshLines.failed)
+        FillListUnkept(list);
+    else
+        ShowFreshLines(list);
     if (GeneralSettings.AltLayout == 0)
         FitEventList(mainWindow);
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <ctime>
 #include "app/app_globals.h"
+#include "app/command_wait.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
@@ -82,7 +83,7 @@ void MainWindowTest::SetUp()
     IsWin32s = 0;
     Ctl3dActive = 0;
     RestoredBySystem = 0;
-    PendingCommand = 0;
+    WaitingCommand = 0;
     CompanionCallActive = 0;
     PlayedSounds.clear();
     TrayOperations.clear();

@@ -3,6 +3,7 @@
 #include <thread>
 #include "app/app_globals.h"
 #include "app/commands.h"
+#include "app/last_save.h"
 #include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/month_grid.h"

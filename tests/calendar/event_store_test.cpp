@@ -115,6 +115,23 @@ TEST_F(EventStore, RemovingTheRecordJustReturnedKeepsTheWalkGoing)
     EXPECT_EQ(list->count, 0);
 }
 
+// Callers tell from the count whether a call (the editor's, say) changed the
+// events; walking them, or a line refused, is no change.
+TEST_F(EventStore, CountsEveryAddAndRemoveAndNothingElse)
+{
+    const uint32_t start = EventChangeCount;
+    EventRecord* first = AddEvent(list, "03/10/1996 One");
+    AddEvent(list, "03/11/1996 Two");
+    EXPECT_EQ(EventChangeCount - start, 2u);
+    RewindEvents(list);
+    while (NextEvent(list)) {
+    }
+    EXPECT_EQ(AddEvent(list, ("03/12/1996 " + std::string(EVENT_TEXT_MAX + 1, 'x')).c_str()), nullptr);
+    EXPECT_EQ(EventChangeCount - start, 2u);
+    RemoveEvent(list, first);
+    EXPECT_EQ(EventChangeCount - start, 3u);
+}
+
 TEST_F(EventStore, RefusesTextsTheProfileCannotHold)
 {
     std::string longest = "05/06/0000 " + std::string(EVENT_TEXT_MAX, 'x');

@@ -1,0 +1,58 @@
+#include "app/calendar_refresh.h"
+#include "app/main_window.h"
+#include "app/reminders.h"
+#include "calendar/dates.h"
+#include "calendar/month_grid.h"
+#include "resources/resource.h"
+#include "view/day_button_texts.h"
+#include "view/event_list.h"
+#include "view/window_paint.h"
+
+namespace {
+
+bool SameDate(const CalendarDate& a, const CalendarDate& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+// The month title and the day buttons, for a new month, day or marks.
+void InvalidateCalendar(HWND window)
+{
+    InvalidateRect(window, &MonthTitleRect, TRUE);
+    for (int k = 1; k <= DAY_BUTTON_COUNT; ++k)
+        InvalidateRect(GetDlgItem(window, IDC_DAY_BASE + k), nullptr, FALSE);
+}
+
+// The whole window with every child, erased: the standard layout clips its
+// children, so invalidating the window alone would leave the day buttons.
+void RedrawAllOfWindow(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
+void ShowCalendarChange(HWND window, unsigned what)
+{
+    bool newDay = false;
+    if (what & SHOW_TODAY) {
+        const CalendarDate before = Today;
+        ComputeToday();
+        newDay = !SameDate(before, Today);
+        what |= SHOW_MONTH;  // today's month is shown again
+    }
+    if (what & (SHOW_MONTH | SHOW_EVENTS)) {
+        BuildMonthGrid();
+        if (what & SHOW_MONTH)
+            ShowGridRows(window);
+        UpdateDayButtonTexts(window);
+    }
+    if (newDay || (what & (SHOW_EVENTS | SHOW_LOOK)))
+        RebuildEventList(window);
+    if (what & SHOW_LOOK)
+        RedrawAllOfWindow(window);
+    else if (what & (SHOW_MONTH | SHOW_EVENTS))
+        InvalidateCalendar(window);
+    if (what & (SHOW_TODAY | SHOW_EVENTS | SHOW_LOOK))
+        CheckReminders(window);
+}
