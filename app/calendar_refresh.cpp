@@ -1,5 +1,4 @@
 #include "app/calendar_refresh.h"
-#include "app/main_window.h"
 #include "app/reminders.h"
 #include "calendar/dates.h"
 #include "calendar/month_grid.h"
@@ -32,8 +31,20 @@ void RedrawAllOfWindow(HWND window)
 
 }  // namespace
 
+void ShowGridRows(HWND window)
+{
+    // The first four rows are always shown.
+    for (int k = 29; k <= DAY_BUTTON_COUNT; ++k) {
+        HWND button = GetDlgItem(window, IDC_DAY_BASE + k);
+        ShowWindow(button, k <= 7 * MonthGrid.rows ? SW_SHOWNA : SW_HIDE);
+    }
+}
+
 void ShowCalendarChange(HWND window, unsigned what)
 {
+    const bool newWindow = (what & SHOW_NEW_WINDOW) != 0;
+    if (newWindow)
+        what |= SHOW_MONTH | SHOW_EVENTS;
     bool newDay = false;
     if (what & SHOW_TODAY) {
         const CalendarDate before = Today;
@@ -49,6 +60,8 @@ void ShowCalendarChange(HWND window, unsigned what)
     }
     if (newDay || (what & (SHOW_EVENTS | SHOW_LOOK)))
         RebuildEventList(window);
+    if (newWindow)
+        return;
     if (what & SHOW_LOOK)
         RedrawAllOfWindow(window);
     else if (what & (SHOW_MONTH | SHOW_EVENTS))

@@ -1,12 +1,10 @@
 #include "app/main_window.h"
 #include "app/app_globals.h"
+#include "app/calendar_refresh.h"
 #include "base/messages.h"
 #include "app/title_bar.h"
-#include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
-#include "view/day_button_texts.h"
-#include "view/event_list.h"
 #include "view/keyboard_cues.h"
 
 // The start of a span of the given length moved, only as far as needed,
@@ -53,11 +51,9 @@ bool CreateMainWindow(int showCommand)
     if (Ctl3dActive)
         PostMessageA(window, MSG_CTL3D_SUBCLASS, 0, 0);
     SavedMenu = GetMenu(window);
-    ShowGridRows(window);
-    UpdateDayButtonTexts(window);
     SetFocus(GetDlgItem(window, IDC_CLOSE));
     StartKeyboardCues(window);
-    RebuildEventList(window);
+    ShowCalendarChange(window, SHOW_NEW_WINDOW);
     if (GeneralSettings.HideTitle)
         SetTitleShown(window, false);
     KeepInsideWorkArea(window);
@@ -65,13 +61,4 @@ bool CreateMainWindow(int showCommand)
     // The frame follows the style changes of creation and of the title.
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
     return true;
-}
-
-void ShowGridRows(HWND window)
-{
-    // The first four rows are always shown.
-    for (int k = 29; k <= DAY_BUTTON_COUNT; ++k) {
-        HWND button = GetDlgItem(window, IDC_DAY_BASE + k);
-        ShowWindow(button, k <= 7 * MonthGrid.rows ? SW_SHOWNA : SW_HIDE);
-    }
 }

@@ -1,5 +1,4 @@
-// Creating the main window from one of its two dialog templates, and
-// showing as many rows of day buttons as the displayed month needs.
+// Creating the main window from one of its two dialog templates.
 #pragma once
 #include <windows.h>
 
@@ -7,5 +6,3 @@
 // layout, and moves it into the work area when it lies outside. False when
 // the window could not be created.
 bool CreateMainWindow(int showCommand);
-
-void ShowGridRows(HWND window);

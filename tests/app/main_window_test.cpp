@@ -1,5 +1,6 @@
 #include "tests/app/app_fixture.h"
 #include "app/app_globals.h"
+#include "app/calendar_refresh.h"
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "calendar/dates.h"
