@@ -1,7 +1,8 @@
 // Fuzzes the wrapping of the upcoming-events list with any text, any room and
 // any character widths: every line fits its room or holds a single word, each
 // continuation keeps its code and indent, and joining the lines gives back
-// the whole text.
+// the whole text. A sink that tells how much fits gets the same lines as one
+// that only measures, with one call per line.
 #include <cstring>
 #include <vector>
 #include "fuzz/fuzz_check.h"
@@ -9,25 +10,45 @@
 
 namespace {
 
-struct Widths {
-    int of[256];
+struct Collected {
+    int widths[256];
+    std::vector<std::string> lines;
+    int widthCalls = 0;
+    int fitCalls = 0;
 };
 
 // Adds the widths of the characters, as a font without kerning measures.
-int MeasureText(const char* text, int length, void* context)
+int SumWidths(const int (&widths)[256], const char* text, int length)
 {
-    const Widths* widths = static_cast<const Widths*>(context);
     Require(length >= 0 && static_cast<size_t>(length) <= std::strlen(text));
     int width = 0;
     for (int i = 0; i < length; ++i)
-        width += widths->of[static_cast<uint8_t>(text[i])];
+        width += widths[static_cast<uint8_t>(text[i])];
     return width;
 }
 
-struct Collected {
-    Widths widths;
-    std::vector<std::string> lines;
-};
+int MeasureText(const char* text, int length, void* context)
+{
+    Collected* collected = static_cast<Collected*>(context);
+    ++collected->widthCalls;
+    return SumWidths(collected->widths, text, length);
+}
+
+// The longest prefix within room, by widths added one by one.
+int FitText(const char* text, int length, int room, void* context)
+{
+    Collected* collected = static_cast<Collected*>(context);
+    ++collected->fitCalls;
+    Require(length >= 0 && static_cast<size_t>(length) <= std::strlen(text));
+    int width = 0;
+    int fits = 0;
+    for (; fits < length; ++fits) {
+        width += collected->widths[static_cast<uint8_t>(text[fits])];
+        if (width > room)
+            break;
+    }
+    return fits;
+}
 
 void CollectLine(const char* line, void* context)
 {
@@ -55,13 +76,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int room = (data[0] | (data[1] & 7) << 8) - 100;
     int blank = data[2] % 8, narrow = data[3] % 16;
     for (int c = 0; c < 256; ++c)
-        collected.widths.of[c] = c == ' ' ? blank : (c >= 'a' && c <= 'z') ? narrow : (c % 32);
+        collected.widths[c] = c == ' ' ? blank : (c >= 'a' && c <= 'z') ? narrow : (c % 32);
     std::string firstLine = InputText(data + 4, size - 4);
     if (firstLine.empty())
         return 0;
 
     LineSink sink{MeasureText, CollectLine, &collected, room};
     AddWrappedLine(sink, firstLine.c_str());
+    Collected fitted;
+    std::memcpy(fitted.widths, collected.widths, sizeof fitted.widths);
+    LineSink fitSink{MeasureText, CollectLine, &fitted, room, FitText};
+    AddWrappedLine(fitSink, firstLine.c_str());
+    Require(fitted.lines == collected.lines);
+    // One fit a line; without it a search over at most 254 breaks a line.
+    int lineCount = static_cast<int>(collected.lines.size());
+    Require(fitted.fitCalls == lineCount && fitted.widthCalls == 0);
+    Require(collected.widthCalls <= 9 * lineCount);
 
     const std::vector<std::string>& lines = collected.lines;
     Require(!lines.empty());
@@ -74,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Require(line.compare(0, CONTINUATION_PREFIX, std::string(1, line[0]) + "     ") == 0);
             joined += ' ';
         }
-        int width = MeasureText(line.c_str() + 1, static_cast<int>(line.size() - 1), &collected.widths);
+        int width = SumWidths(collected.widths, line.c_str() + 1, static_cast<int>(line.size() - 1));
         // Too wide only when there is no blank left to break at.
         if (width > room)
             Require(line.find(' ', textStart) == std::string::npos);

@@ -24,22 +24,69 @@ int ShownWidth(const LineSink& sink, const char* line, size_t length)
     return sink.width(line + 1, static_cast<int>(length - 1), sink.context);
 }
 
-// Cuts line at its last break point while it is too wide; returns where the
-// last cut was made, or 0 when nothing was cut.
+bool ShownFits(const LineSink& sink, const char* line, size_t length)
+{
+    return ShownWidth(sink, line, length) <= sink.room;
+}
+
+// The lengths the line may be cut to, longest first: one at each blank from
+// firstBreak on, the blank itself dropped.
+size_t ListBreaks(const char* line, size_t length, size_t firstBreak, size_t (&breaks)[LIST_LINE_MAX])
+{
+    size_t count = 0;
+    for (size_t i = length; i > firstBreak; --i)
+        if (line[i - 1] == ' ')
+            breaks[count++] = i - 1;
+    return count;
+}
+
+// Both cuts below give the longest break that fits, or the shortest one
+// when none does (the line stays too wide and is clipped when drawn), and 0
+// when the whole line fits or has no break. Since widths grow with the
+// length, the breaks that fit are a tail of the list.
+
+// One call tells how many characters of the shown text fit.
+size_t CutByFit(const LineSink& sink, const char* line, size_t length, const size_t* breaks, size_t count)
+{
+    int shown = length > 1 ? static_cast<int>(length - 1) : 0;
+    int fits = sink.fit(length > 1 ? line + 1 : line, shown, sink.room, sink.context);
+    if (fits >= shown || count == 0)
+        return 0;
+    // A break at p shows p - 1 characters, the code not being shown.
+    size_t i = 0;
+    while (i + 1 < count && static_cast<int>(breaks[i]) - 1 > fits)
+        ++i;
+    return breaks[i];
+}
+
+// A binary search over the breaks: a few widths instead of one per word.
+size_t CutByWidth(const LineSink& sink, const char* line, size_t length, const size_t* breaks, size_t count)
+{
+    if (ShownFits(sink, line, length) || count == 0)
+        return 0;
+    size_t low = 0;
+    size_t high = count - 1;  // the shortest break, taken when none fits
+    while (low < high) {
+        size_t middle = low + (high - low) / 2;
+        if (ShownFits(sink, line, breaks[middle]))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return breaks[low];
+}
+
+// Cuts line at a break so that it fits the room; returns where it was
+// cut, or 0 when it was not.
 size_t CutToRoom(const LineSink& sink, char (&line)[LIST_LINE_SIZE], size_t firstBreak)
 {
     size_t length = std::strlen(line);
-    size_t cut = 0;
-    while (ShownWidth(sink, line, length) > sink.room) {
-        size_t blank = length;
-        while (blank > firstBreak && line[blank - 1] != ' ')
-            --blank;
-        if (blank <= firstBreak)
-            break;  // no break point left: the line is clipped when drawn
-        length = blank - 1;
-        line[length] = '\0';
-        cut = length;
-    }
+    size_t breaks[LIST_LINE_MAX];
+    size_t count = ListBreaks(line, length, firstBreak, breaks);
+    size_t cut = sink.fit ? CutByFit(sink, line, length, breaks, count)
+                          : CutByWidth(sink, line, length, breaks, count);
+    if (cut != 0)
+        line[cut] = '\0';
     return cut;
 }
 

@@ -20,12 +20,18 @@ constexpr size_t LIST_LINE_SIZE = LIST_LINE_MAX + 1;
 using TextWidthFunction = int (*)(const char* text, int length, void* context);
 // Stores one finished line.
 using AddLineFunction = void (*)(const char* line, void* context);
+// How many leading characters of text fit in room: the largest n (0 to
+// length) whose width is at most room, 0 when none does.
+using TextFitFunction = int (*)(const char* text, int length, int room, void* context);
 
 struct LineSink {
     TextWidthFunction width;
     AddLineFunction add;
-    void* context;  // handed to both functions
+    void* context;  // handed to every function
     int room;       // widest text that fits on a line
+    // With it each line is measured once; without it width is asked a few
+    // times per line. Widths must grow with the length either way.
+    TextFitFunction fit = nullptr;
 };
 
 // Adds a composed first line ("3- text"), wrapped at blanks onto

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -166,6 +169,209 @@ TEST(EventLines, NoLineExceeds255Characters)
         EXPECT_LE(line.size(), LIST_LINE_MAX) << line;
     Lines wide = Wrap("3-  " + std::string(251, 'b') + " c", 250);
     EXPECT_EQ(wide, (Lines{"3- ", "3     " + std::string(249, 'b')}));
+}
+
+// Widths by character for the wrap comparisons: a measuring function adds
+// them up, as a font without kerning measures, and counts its calls.
+struct Measured {
+    const int* widths;  // of each byte
+    Lines lines;
+    std::vector<int> callsPerLine;  // measuring calls made for each line
+    int calls = 0;                  // since the last line
+};
+
+int SumWidths(const int* widths, const char* text, int length)
+{
+    int width = 0;
+    for (int i = 0; i < length; ++i)
+        width += widths[static_cast<unsigned char>(text[i])];
+    return width;
+}
+
+int MeasureWidth(const char* text, int length, void* context)
+{
+    Measured* measured = static_cast<Measured*>(context);
+    ++measured->calls;
+    return SumWidths(measured->widths, text, length);
+}
+
+// The longest prefix within room, found by adding widths one by one.
+int MeasureFit(const char* text, int length, int room, void* context)
+{
+    Measured* measured = static_cast<Measured*>(context);
+    ++measured->calls;
+    int width = 0;
+    int fits = 0;
+    while (fits < length) {
+        width += measured->widths[static_cast<unsigned char>(text[fits])];
+        if (width > room)
+            break;
+        ++fits;
+    }
+    return fits;
+}
+
+void CollectMeasured(const char* line, void* context)
+{
+    Measured* measured = static_cast<Measured*>(context);
+    measured->lines.push_back(line);
+    measured->callsPerLine.push_back(measured->calls);
+    measured->calls = 0;
+}
+
+enum class Path { WIDTH, FIT };
+
+Measured WrapMeasured(Path path, const int* widths, const std::string& firstLine, int room)
+{
+    Measured measured;
+    measured.widths = widths;
+    LineSink sink{MeasureWidth, CollectMeasured, &measured, room};
+    if (path == Path::FIT)
+        sink.fit = MeasureFit;
+    AddWrappedLine(sink, firstLine.c_str());
+    return measured;
+}
+
+// The wrap as the list first did it, kept as the reference: drop the last
+// word and measure the whole line again until it fits.
+Lines ReferenceWrap(const int* widths, const std::string& firstLine, int room)
+{
+    Lines lines;
+    char line[LIST_LINE_SIZE];
+    char source[LIST_LINE_SIZE];
+    std::snprintf(line, sizeof line, "%s", firstLine.c_str());
+    size_t firstBreak = 1;
+    for (;;) {
+        std::memcpy(source, line, sizeof source);
+        size_t length = std::strlen(line);
+        size_t cut = 0;
+        while ((length <= 1 ? 0 : SumWidths(widths, line + 1, static_cast<int>(length - 1))) > room) {
+            size_t blank = length;
+            while (blank > firstBreak && line[blank - 1] != ' ')
+                --blank;
+            if (blank <= firstBreak)
+                break;
+            length = blank - 1;
+            line[length] = '\0';
+            cut = length;
+        }
+        lines.push_back(line);
+        if (cut == 0)
+            return lines;
+        std::snprintf(line, sizeof line, "%c     %s", source[0], source + cut + 1);
+        firstBreak = 6;
+    }
+}
+
+std::string TwoLetterWords(size_t length)
+{
+    std::string text;
+    while (text.size() < length)
+        text += text.size() % 6 == 0 ? "ab " : "cd ";
+    text.resize(length);
+    return text;
+}
+
+struct WidthTable {
+    const char* name;
+    int of[256];
+};
+
+WidthTable MakeWidths(const char* name, int (*width)(int c))
+{
+    WidthTable table{name, {}};
+    for (int c = 0; c < 256; ++c)
+        table.of[c] = width(c);
+    return table;
+}
+
+const std::vector<WidthTable>& WidthTables()
+{
+    static const std::vector<WidthTable> tables = {
+        MakeWidths("one unit each", [](int) { return 1; }),
+        MakeWidths("widths by character", [](int c) { return c == ' ' ? 2 : 1 + c % 5; }),
+        MakeWidths("blanks and some letters take no room",
+                   [](int c) { return c == ' ' ? 0 : (c % 3) * 3; }),
+    };
+    return tables;
+}
+
+// The rooms to try on a line: around nothing, every room up to the whole
+// line's width (by steps on long lines) and the width of every prefix that
+// ends at a blank, so that lines exactly at the room are among them.
+std::vector<int> RoomsFor(const int* widths, const std::string& line)
+{
+    int whole = line.size() <= 1 ? 0 : SumWidths(widths, line.c_str() + 1, static_cast<int>(line.size() - 1));
+    std::vector<int> rooms = {-3, -1, whole - 1, whole, whole + 1};
+    int step = whole / 60 + 1;
+    for (int room = 0; room <= whole; room += step)
+        rooms.push_back(room);
+    for (size_t i = 2; i < line.size(); ++i)
+        if (line[i] == ' ')
+            rooms.push_back(SumWidths(widths, line.c_str() + 1, static_cast<int>(i - 1)));
+    return rooms;
+}
+
+TEST(EventLines, WrapsAsTheWordByWordReference)
+{
+    std::string longWords;
+    while (longWords.size() < 300)
+        longWords += "abc defgh ";
+    const struct {
+        const char* name;
+        std::string line;
+    } cases[] = {
+        {"two-letter words, 243 characters", "3- " + TwoLetterWords(243)},
+        {"243 characters without a blank", "3-" + std::string(243, 'k')},
+        {"no blank at all", "3abcdefghij"},
+        {"blanks only", "3" + std::string(20, ' ')},
+        {"a bullet and blanks only", "3-      "},
+        {"consecutive blanks", "3- ab  cd   ef    gh     ij"},
+        {"a blank straight after the code", "3 ab cd ef"},
+        {"blanks that open a continuation", "3- abcdef      ghij    kl"},
+        {"trailing blanks", "3- ab cd ef  "},
+        {"a long word between short ones", "3- ab abcdefghijklmnop cd ef"},
+        {"longer than a list line", "3- " + longWords},
+        {"a line of a list line's length", "3-" + std::string(252, 'q') + " r"},
+        {"punctuation and capitals", "3* 10:00 Dentist, then lunch with Ann & Bob; bring the X-rays!"},
+        {"a heading", "25 days from today (3/15) -"},
+        {"the code alone", "3"},
+        {"nothing", ""},
+    };
+    for (const WidthTable& widths : WidthTables()) {
+        for (const auto& c : cases) {
+            for (int room : RoomsFor(widths.of, c.line)) {
+                Lines expected = ReferenceWrap(widths.of, c.line, room);
+                EXPECT_EQ(WrapMeasured(Path::WIDTH, widths.of, c.line, room).lines, expected)
+                    << c.name << ", " << widths.name << ", room " << room;
+                EXPECT_EQ(WrapMeasured(Path::FIT, widths.of, c.line, room).lines, expected)
+                    << c.name << ", " << widths.name << ", room " << room << ", fit";
+            }
+        }
+    }
+}
+
+TEST(EventLines, MeasuresEachLineOnceWithFitAndAFewTimesWithWidth)
+{
+    // A list of long events is what made word-by-word wrapping slow: one
+    // measurement per dropped word.
+    const std::string line = "3- " + TwoLetterWords(243);
+    const int blanks = static_cast<int>(std::count(line.begin(), line.end(), ' '));
+    const int searchMost = 1 + static_cast<int>(std::ceil(std::log2(blanks + 1)));
+    for (const WidthTable& widths : WidthTables()) {
+        for (int room : {-1, 0, 5, 20, 60, 150, 400, 2000}) {
+            Measured fit = WrapMeasured(Path::FIT, widths.of, line, room);
+            EXPECT_EQ(fit.callsPerLine, std::vector<int>(fit.lines.size(), 1))
+                << widths.name << ", room " << room;
+            Measured width = WrapMeasured(Path::WIDTH, widths.of, line, room);
+            ASSERT_EQ(width.lines, fit.lines) << widths.name << ", room " << room;
+            for (size_t i = 0; i < width.lines.size(); ++i) {
+                EXPECT_GE(width.callsPerLine[i], 1) << width.lines[i];
+                EXPECT_LE(width.callsPerLine[i], searchMost)
+                    << widths.name << ", room " << room << ": " << width.lines[i];
+            }
+        }
+    }
 }
 
 }  // namespace
