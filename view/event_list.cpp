@@ -17,6 +17,11 @@ struct ListFill {
     HDC dc;
     ListLines* lines;  // where the lines are kept, or null to add them to the list
     HWND list;
+    // The font's character widths, for a quick test that a text fits; only
+    // a text that may not fit is measured.
+    bool haveWidths;
+    int slack;
+    int widths[256];
 };
 
 HFONT EventsFont()
@@ -44,6 +49,51 @@ int MeasureText(const char* text, int length, void* context)
     if (!dc || length <= 0 || !GetTextExtentPointA(dc, text, length, &size))
         return 0;
     return size.cx;
+}
+
+// Every event line is measured, and measuring is the most of a rebuild's
+// time: a text whose widths add up well within the room fits for sure. Each
+// character's width may be rounded down by a pixel, and the font may add its
+// overhang and a wider last character, so the sum is taken that much larger.
+void ReadCharacterWidths(ListFill* fill)
+{
+    TEXTMETRICA metrics{};
+    fill->haveWidths = fill->dc && GetTextMetricsA(fill->dc, &metrics) &&
+                       GetCharWidthA(fill->dc, 0, 255, fill->widths);
+    fill->slack = metrics.tmMaxCharWidth + metrics.tmOverhang;
+}
+
+bool SureToFit(const ListFill& fill, const char* text, int length, int room)
+{
+    if (!fill.haveWidths)
+        return false;
+    int64_t sum = fill.slack;
+    for (int i = 0; i < length; ++i)
+        sum += fill.widths[static_cast<unsigned char>(text[i])] + 1;
+    return sum <= room;
+}
+
+// How many leading characters fit in room: the system's count of what fits,
+// checked against the widths of whole texts, which are what a line must
+// keep to (the count can differ from them by a character where the font's
+// widths have fractions).
+int FitText(const char* text, int length, int room, void* context)
+{
+    const ListFill& fill = *static_cast<ListFill*>(context);
+    if (length <= 0 || room < 0)
+        return 0;
+    // Without a device context every text measures 0 wide.
+    if (!fill.dc || SureToFit(fill, text, length, room))
+        return length;
+    int fit = 0;
+    SIZE size{};
+    if (!GetTextExtentExPointA(fill.dc, text, length, room, &fit, nullptr, &size) || fit < 0 || fit > length)
+        fit = 0;
+    while (fit < length && MeasureText(text, fit + 1, context) <= room)
+        ++fit;
+    while (fit > 0 && MeasureText(text, fit, context) > room)
+        --fit;
+    return fit;
 }
 
 // Composed lines are kept beside the list: the new ones go to FreshLines,
@@ -95,10 +145,10 @@ void ReplaceSpan(HWND list, const ListLines& lines, const ChangedSpan& span)
 
 // A few changed lines are put in their place; many are cheaper written anew,
 // since each one taken out or put in moves the list box's lines after it.
-bool IsSmallChange(const ChangedSpan& span, int32_t count)
+bool IsSmallChange(const ChangedSpan& span)
 {
     int32_t changed = (span.shownEnd - span.first) + (span.freshEnd - span.first);
-    return changed <= 64 || changed <= count / 8;
+    return changed <= 32;
 }
 
 // The list shows what ShownLines holds only while it is the same list box
@@ -118,7 +168,7 @@ void ShowFreshLines(HWND list)
     if (kept && SpanIsEmpty(span))
         return;
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    if (kept && IsSmallChange(span, FreshLines.count))
+    if (kept && IsSmallChange(span))
         ReplaceSpan(list, FreshLines, span);
     else
         FillList(list, FreshLines);
@@ -192,8 +242,9 @@ static void ComposeLines(HWND list, ListLines* lines)
     // still composed.
     HDC dc = GetDC(list);
     HGDIOBJ previous = dc ? SelectEventsFont(dc) : nullptr;
-    ListFill fill{dc, lines, list};
-    LineSink sink{MeasureText, KeepLine, &fill, TextRoom(list)};
+    ListFill fill{dc, lines, list, false, 0, {}};
+    ReadCharacterWidths(&fill);
+    LineSink sink{MeasureText, KeepLine, &fill, TextRoom(list), FitText};
     HasUpcomingEvents = ComposeEventLines(sink, Events, Today, LookAheadTable, GeneralSettings.LookAhead,
                                           GeneralSettings.BulletChar);
     if (dc) {

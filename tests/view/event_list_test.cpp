@@ -12,6 +12,7 @@
 #include "calendar/event_store.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
+#include "view/event_lines.h"
 #include "view/event_list.h"
 
 namespace {
@@ -420,6 +421,111 @@ TEST_F(EventListWindow, BackgroundFollowsTheEventBackColour)
         ASSERT_EQ(GetObjectA(ListBackBrush, sizeof brush, &brush), static_cast<int>(sizeof brush));
         EXPECT_EQ(brush.lbColor, colour);
     }
+}
+
+// The reference: every line measured whole by GetTextExtentPointA, as the
+// list once did word by word.
+struct MeasuredSink {
+    HDC dc;
+    Lines lines;
+};
+
+int MeasureWhole(const char* text, int length, void* context)
+{
+    SIZE size{};
+    HDC dc = static_cast<MeasuredSink*>(context)->dc;
+    return length > 0 && GetTextExtentPointA(dc, text, length, &size) ? size.cx : 0;
+}
+
+void CollectMeasured(const char* line, void* context)
+{
+    if (line[0] != '\0')
+        static_cast<MeasuredSink*>(context)->lines.push_back(line);
+}
+
+HFONT CreateNamedFont(const char* face, int height, int weight, bool italic)
+{
+    LOGFONTA font{};
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    font.lfItalic = italic ? 1 : 0;
+    lstrcpynA(font.lfFaceName, face, sizeof font.lfFaceName);
+    return CreateFontIndirectA(&font);
+}
+
+// The list measures only what may not fit; whatever it skips must fit, so
+// its lines are those of measuring every one, in every font and room.
+TEST_F(EventListWindow, LinesAreThoseOfMeasuringEveryText)
+{
+    const struct {
+        const char* face;
+        int height, weight;
+        bool italic;
+    } fonts[] = {{"MS Sans Serif", -13, 400, false}, {"Times New Roman", -27, 700, true},
+                 {"Courier New", -11, 400, false}, {"Arial", -19, 900, false}};
+    std::string texts[] = {"Dentist", "WWWWWWWWWWWWWWWWWWW", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii",
+                           "Meeting with the regional planning committee about the new library wing",
+                           std::string(243, 'm'), ""};
+    texts[5] = "ab";
+    while (texts[5].size() < 240)
+        texts[5] += " ab";
+    for (const std::string& text : texts)
+        Add(("03/10/0000 " + text).c_str());
+    GeneralSettings.EventLines = 100;
+    for (const auto& face : fonts) {
+        HFONT font = CreateNamedFont(face.face, face.height, face.weight, face.italic);
+        ASSERT_NE(font, nullptr);
+        DeleteObject(static_cast<HFONT>(CreatedFonts[FT_EVENTS]));
+        CreatedFonts[FT_EVENTS] = font;
+        for (int width : {90, 160, 230, 300, 420}) {
+            ASSERT_TRUE(SetWindowPos(list, nullptr, 0, 0, width, 120, SWP_NOMOVE | SWP_NOZORDER));
+            // The room as the rebuild takes it, before its lines change the scroll bar.
+            const int room = ClientSize(list).cx - GetSystemMetrics(SM_CXVSCROLL) - 4;
+            RebuildEventList(window);
+            MeasuredSink reference{GetDC(list), {}};
+            ASSERT_NE(reference.dc, nullptr);
+            HGDIOBJ previous = SelectObject(reference.dc, font);
+            LineSink sink{MeasureWhole, CollectMeasured, &reference, room};
+            ComposeEventLines(sink, Events, Today, LookAheadTable, GeneralSettings.LookAhead, '-');
+            SelectObject(reference.dc, previous);
+            ReleaseDC(list, reference.dc);
+            EXPECT_EQ(ListLines(), reference.lines) << face.face << " " << face.height << " in " << width;
+        }
+    }
+}
+
+// A rebuild changes only the lines that differ: with nothing changed the
+// list is left alone (its selection and scroll stay), one added event goes
+// in its place, and a list emptied from outside is filled whole again.
+TEST_F(EventListWindow, ARebuildChangesOnlyWhatDiffers)
+{
+    for (int i = 0; i < 30; ++i)
+        Add(("03/10/0000 Today " + std::to_string(i)).c_str());
+    Add("03/12/0000 Later");
+    GeneralSettings.EventLines = 4;
+    RebuildEventList(window);
+    const Lines before = ListLines();
+    SendMessageA(list, LB_SETTOPINDEX, 20, 0);
+    SendMessageA(list, LB_SETCURSEL, 22, 0);
+    const LRESULT top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+    ASSERT_GT(top, 0);
+
+    RebuildEventList(window);
+    EXPECT_EQ(ListLines(), before);
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 22);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), top);
+
+    Add("03/11/0000 Tomorrow");
+    RebuildEventList(window);
+    Lines expected = before;
+    const Lines added = {"1Tomorrow -", "3- Tomorrow"};
+    expected.insert(expected.begin() + 31, added.begin(), added.end());
+    EXPECT_EQ(ListLines(), expected);
+    EXPECT_EQ(SendMessageA(list, LB_GETTOPINDEX, 0, 0), top);
+
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    RebuildEventList(window);
+    EXPECT_EQ(ListLines(), expected);
 }
 
 }  // namespace
