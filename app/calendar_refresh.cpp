@@ -14,12 +14,20 @@ bool SameDate(const CalendarDate& a, const CalendarDate& b)
     return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
-// The month title and the day buttons, for a new month, day or marks.
+// The month title and the day buttons, for a new month, day or marks: the
+// area of the buttons in one call, which is cheaper than one a button.
 void InvalidateCalendar(HWND window)
 {
     InvalidateRect(window, &MonthTitleRect, TRUE);
-    for (int k = 1; k <= DAY_BUTTON_COUNT; ++k)
-        InvalidateRect(GetDlgItem(window, IDC_DAY_BASE + k), nullptr, FALSE);
+    RECT grid = {};
+    for (int k = 1; k <= DAY_BUTTON_COUNT; ++k) {
+        RECT button;
+        HWND control = GetDlgItem(window, IDC_DAY_BASE + k);
+        if (control && GetWindowRect(control, &button))
+            UnionRect(&grid, &grid, &button);
+    }
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&grid), 2);
+    RedrawWindow(window, &grid, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The whole window with every child, erased: the standard layout clips its
@@ -33,10 +41,14 @@ void RedrawAllOfWindow(HWND window)
 
 void ShowGridRows(HWND window)
 {
-    // The first four rows are always shown.
+    // The first four rows are always shown. A button already as it should
+    // be is left alone: even a ShowWindow that changes nothing costs time.
     for (int k = 29; k <= DAY_BUTTON_COUNT; ++k) {
         HWND button = GetDlgItem(window, IDC_DAY_BASE + k);
-        ShowWindow(button, k <= 7 * MonthGrid.rows ? SW_SHOWNA : SW_HIDE);
+        const bool wanted = k <= 7 * MonthGrid.rows;
+        const bool shown = (GetWindowLongA(button, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (button && wanted != shown)
+            ShowWindow(button, wanted ? SW_SHOWNA : SW_HIDE);
     }
 }
 

@@ -18,10 +18,13 @@ void UpdateDayButtonTexts(HWND window)
         CalendarDate date;
         if (DateOfCell(DisplayedDate, MonthGrid, k, &date))
             FormatDayText(date, (DayCells[k] & CELL_TODAY) != 0, counts[date.day], text, sizeof text);
-        // Setting a button's text redraws it: only what changed.
+        // The button's own WM_SETTEXT would draw it at once, and the grid
+        // is drawn again after a change anyway: the text is stored by the
+        // default procedure (which tells screen readers of the new name)
+        // and drawn with the rest of the grid.
         char current[DAY_TEXT_SIZE] = "";
         GetWindowTextA(button, current, sizeof current);
         if (std::strcmp(current, text) != 0)
-            SetWindowTextA(button, text);
+            DefWindowProcA(button, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     }
 }

@@ -4,5 +4,6 @@
 #include <windows.h>
 
 // Names every day button after the displayed month, the grid and the
-// events; call it after every new grid. Only changed texts are set.
+// events; call it after every new grid. Only changed texts are set, and
+// nothing is drawn: the caller has the grid drawn again.
 void UpdateDayButtonTexts(HWND window);

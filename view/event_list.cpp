@@ -145,10 +145,11 @@ void ReplaceSpan(HWND list, const ListLines& lines, const ChangedSpan& span)
 
 // A few changed lines are put in their place; many are cheaper written anew,
 // since each one taken out or put in moves the list box's lines after it.
-bool IsSmallChange(const ChangedSpan& span)
+constexpr int32_t SMALL_CHANGE_LINES = 32;
+
+int32_t ChangedLines(const ChangedSpan& span)
 {
-    int32_t changed = (span.shownEnd - span.first) + (span.freshEnd - span.first);
-    return changed <= 32;
+    return (span.shownEnd - span.first) + (span.freshEnd - span.first);
 }
 
 // The list shows what ShownLines holds only while it is the same list box
@@ -167,13 +168,19 @@ void ShowFreshLines(HWND list)
     ChangedSpan span = FindChangedSpan(kept ? ShownLines : ListLines{}, FreshLines);
     if (kept && SpanIsEmpty(span))
         return;
-    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
-    if (kept && IsSmallChange(span))
+    if (kept && ChangedLines(span) <= 2) {
+        // One or two lines: the list box draws them itself, which costs
+        // less than its drawing suspended and restored.
         ReplaceSpan(list, FreshLines, span);
-    else
-        FillList(list, FreshLines);
-    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    } else {
+        SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+        if (kept && ChangedLines(span) <= SMALL_CHANGE_LINES)
+            ReplaceSpan(list, FreshLines, span);
+        else
+            FillList(list, FreshLines);
+        SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list, nullptr, TRUE);
+    }
     ListLines previous = ShownLines;
     ShownLines = FreshLines;
     FreshLines = previous;
@@ -307,7 +314,8 @@ void FitEventList(HWND mainWindow)
     if (!list)
         return;
     int itemHeight = MeasureEventItem();
-    SendMessageA(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(itemHeight, 0));
+    if (SendMessageA(list, LB_GETITEMHEIGHT, 0, 0) != itemHeight)
+        SendMessageA(list, LB_SETITEMHEIGHT, 0, MAKELPARAM(itemHeight, 0));
 
     int most = GeneralSettings.EventLines < 1 ? 1 : GeneralSettings.EventLines;
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
@@ -319,6 +327,8 @@ void FitEventList(HWND mainWindow)
     if (!GetClientRect(list, &client))
         return;
     int delta = itemHeight * lines + 2 - (client.bottom - client.top);
+    if (delta == 0)
+        return;  // a resize to the same size still costs the window a round of messages
     ResizeHeightBy(list, delta, SWP_NOREDRAW);
     if (IsIconic(mainWindow))
         ResizeRestoredHeightBy(mainWindow, delta);
