@@ -12,9 +12,27 @@ constexpr char NO_EVENTS_LINE[] = "3No upcoming events.";
 constexpr size_t CONTINUATION_BREAK = 6;
 constexpr size_t FIRST_LINE_BREAK = 1;
 
+// Copies as much of source as fits, always terminated. A rebuild composes
+// every line of thousands of events, so this is plain copying, not printf.
+void CopyBounded(char* target, size_t size, const char* source)
+{
+    size_t length = 0;
+    while (length + 1 < size && source[length] != '\0')
+        ++length;
+    std::memcpy(target, source, length);
+    target[length] = '\0';
+}
+
 void CopyLine(char (&target)[LIST_LINE_SIZE], const char* source)
 {
-    FormatBounded(target, sizeof target, "%s", source);
+    CopyBounded(target, sizeof target, source);
+}
+
+// A line's code and lead-in, then as much of text as fits.
+void ComposeLine(char (&line)[LIST_LINE_SIZE], const char* lead, size_t leadLength, const char* text)
+{
+    std::memcpy(line, lead, leadLength);
+    CopyBounded(line + leadLength, sizeof line - leadLength, text);
 }
 
 int ShownWidth(const LineSink& sink, const char* line, size_t length)
@@ -125,7 +143,8 @@ void AddWrappedLine(const LineSink& sink, const char* firstLine)
         sink.add(line, sink.context);
         if (cut == 0)
             return;
-        FormatBounded(line, sizeof line, "%c     %s", source[0], source + cut + 1);
+        const char lead[] = {source[0], ' ', ' ', ' ', ' ', ' '};
+        ComposeLine(line, lead, sizeof lead, source + cut + 1);
         firstBreak = CONTINUATION_BREAK;
     }
 }
@@ -154,8 +173,8 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
                 headingAdded = true;
             }
             char line[LIST_LINE_SIZE];
-            FormatBounded(line, sizeof line, "%c%c %s", LINE_EVENT, bullet,
-                          record->text ? record->text : "");
+            const char lead[] = {LINE_EVENT, bullet, ' '};
+            ComposeLine(line, lead, sizeof lead, record->text ? record->text : "");
             added = 1;
             AddWrappedLine(sink, line);
         }

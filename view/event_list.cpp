@@ -73,10 +73,33 @@ bool SureToFit(const ListFill& fill, const char* text, int length, int room)
     return sum <= room;
 }
 
-// How many leading characters fit in room: the system's count of what fits,
-// checked against the widths of whole texts, which are what a line must
-// keep to (the count can differ from them by a character where the font's
-// widths have fractions).
+// Where the character widths run past the room: as a rule exactly where
+// the text's width does.
+int EstimatedFit(const ListFill& fill, const char* text, int length, int room)
+{
+    int64_t sum = 0;
+    for (int i = 0; i < length; ++i) {
+        sum += fill.widths[static_cast<unsigned char>(text[i])];
+        if (sum > room)
+            return i;
+    }
+    return length;
+}
+
+// The system's count of the characters that fit.
+int SystemFit(const ListFill& fill, const char* text, int length, int room)
+{
+    int fit = 0;
+    SIZE size{};
+    if (!GetTextExtentExPointA(fill.dc, text, length, room, &fit, nullptr, &size) || fit < 0 || fit > length)
+        return 0;
+    return fit;
+}
+
+// How many leading characters fit in room: a first answer from the
+// character widths (or the system's count), checked against the widths of
+// whole texts, which are what a line must keep to, and moved until it
+// holds; as a rule two measurements.
 int FitText(const char* text, int length, int room, void* context)
 {
     const ListFill& fill = *static_cast<ListFill*>(context);
@@ -85,10 +108,7 @@ int FitText(const char* text, int length, int room, void* context)
     // Without a device context every text measures 0 wide.
     if (!fill.dc || SureToFit(fill, text, length, room))
         return length;
-    int fit = 0;
-    SIZE size{};
-    if (!GetTextExtentExPointA(fill.dc, text, length, room, &fit, nullptr, &size) || fit < 0 || fit > length)
-        fit = 0;
+    int fit = fill.haveWidths ? EstimatedFit(fill, text, length, room) : SystemFit(fill, text, length, room);
     while (fit < length && MeasureText(text, fit + 1, context) <= room)
         ++fit;
     while (fit > 0 && MeasureText(text, fit, context) > room)
