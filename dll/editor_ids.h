@@ -29,6 +29,7 @@
 #define IDS_CAPTION       155
 #define IDS_VERSION       156   /* major and minor number of the version resource */
 #define IDS_VERSION_PART  157   /* a further part of it, shown when not 0 */
+#define IDS_DISCARD_CHANGES 158 /* asked before changes are dropped */
 #define IDS_WEEKDAY_BASE  160   /* Sunday ... Saturday: 160-166 */
 #define IDS_MONTH_BASE    170   /* January ... December: 170-181 */
 

@@ -1,108 +1,35 @@
-// The event editor: the day's events are copied into the dialog's state when
-// it opens, edited there, and written back to the program's list only by its
-// OK button, which reads "Save changes"; "Discard changes" (Cancel, Escape)
-// simply drops the copy, so a delete can still be taken back. Changes reach
-// the list through its operation table: new and changed events are added as
-// lines, deleted and replaced ones removed.
+// The event editor: the day's events are copied into a working copy when it
+// opens (dll/editor_model.h), edited there, and written back to the
+// program's list only by its OK button, which reads "Save changes" and
+// keeps what the field still holds too; "Discard changes", Escape and the
+// close button drop the copy, after asking when it holds a change, so a
+// delete can still be taken back. Changes reach the list through its
+// operation table: new and changed events are added as lines, deleted and
+// replaced ones removed.
 #include "dll/event_editor.h"
-#include <cstdlib>
-#include <cstring>
 #include "dll/bounded_text.h"
 #include "dll/dialog_position.h"
 #include "dll/dll_instance.h"
 #include "dll/editor_ids.h"
+#include "dll/editor_model.h"
 
 LocalTimeFunction EditorLocalTime = GetLocalTime;
 
 namespace {
 
 constexpr size_t TEXT_BUFFER_SIZE = 256;
-constexpr size_t ITEM_TEXT_SIZE = EVENT_TEXT_MAX + 1;
-constexpr size_t LIST_LINE_SIZE = ITEM_TEXT_SIZE + TEXT_BUFFER_SIZE;  // text and the yearly mark
-constexpr int FIRST_CAPACITY = 8;
+constexpr size_t LIST_LINE_SIZE = EDITOR_TEXT_SIZE + TEXT_BUFFER_SIZE;  // text and the yearly mark
 constexpr int EXTENT_MARGIN = 4;  // pixels beside the longest line, as the list box leaves at its left
-
-struct EditorItem {
-    char text[ITEM_TEXT_SIZE];
-    bool yearly;
-    EventRecord* original;  // the program's record; null for an added event
-    char originalText[ITEM_TEXT_SIZE];
-    bool originalYearly;
-    bool replaced;          // OK added its new line, so the original goes
-};
-
-bool IsChanged(const EditorItem& item)
-{
-    return item.original != nullptr &&
-           (std::strcmp(item.text, item.originalText) != 0 || item.yearly != item.originalYearly);
-}
-
-bool NeedsAdding(const EditorItem& item) { return item.original == nullptr || IsChanged(item); }
+constexpr WPARAM CTRL_A = 1;      // the character Ctrl+A types
 
 struct EditorState {
     EventCollection* events;
     EditDate date;
     bool pastDay;            // the next start drops the day's one-off events
     AppStateRecord* state;
-    EditorItem* items;       // in list-box order, itemCount of itemCapacity
-    int itemCount;
-    int itemCapacity;
-    EventRecord** deleted;   // the program's records the user deleted
-    int deletedCount;
-    int deletedCapacity;
+    EditorModel model;
+    WNDPROC fieldProc;       // the field's own procedure, under the one that adds Ctrl+A
 };
-
-// Room for `needed` entries of entrySize bytes in a heap block that grows by
-// doubling; the block as it was (still valid) or the grown one, null only
-// when it could not grow.
-void* GrowArray(void* entries, int* capacity, int needed, size_t entrySize)
-{
-    if (needed <= *capacity)
-        return entries;
-    int grown = *capacity > 0 ? *capacity * 2 : FIRST_CAPACITY;
-    if (grown < needed)
-        grown = needed;
-    void* bigger = std::realloc(entries, static_cast<size_t>(grown) * entrySize);
-    if (bigger != nullptr)
-        *capacity = grown;
-    return bigger;
-}
-
-// A new blank item at the end of the list; null when out of memory.
-EditorItem* AppendItem(EditorState& editor)
-{
-    void* grown = GrowArray(editor.items, &editor.itemCapacity, editor.itemCount + 1, sizeof(EditorItem));
-    if (grown == nullptr)
-        return nullptr;
-    editor.items = static_cast<EditorItem*>(grown);
-    EditorItem* item = &editor.items[editor.itemCount++];
-    std::memset(item, 0, sizeof *item);
-    return item;
-}
-
-bool RememberDeleted(EditorState& editor, EventRecord* record)
-{
-    void* grown = GrowArray(editor.deleted, &editor.deletedCapacity, editor.deletedCount + 1,
-                            sizeof(EventRecord*));
-    if (grown == nullptr)
-        return false;
-    editor.deleted = static_cast<EventRecord**>(grown);
-    editor.deleted[editor.deletedCount++] = record;
-    return true;
-}
-
-void RemoveItem(EditorState& editor, int index)
-{
-    std::memmove(&editor.items[index], &editor.items[index + 1],
-                 static_cast<size_t>(editor.itemCount - index - 1) * sizeof(EditorItem));
-    --editor.itemCount;
-}
-
-void FreeEditorState(EditorState& editor)
-{
-    std::free(editor.items);
-    std::free(editor.deleted);
-}
 
 // Appends a text of the library's string table; nothing when it is missing.
 void AppendLoaded(char* to, size_t size, UINT id)
@@ -194,14 +121,9 @@ bool CollectDay(EditorState& editor)
     while (EventRecord* record = events->operations->Next(events)) {
         if (!IsOnDay(record, editor.date))
             continue;
-        EditorItem* item = AppendItem(editor);
-        if (item == nullptr)
+        const char* text = record->text != nullptr ? record->text : "";
+        if (AppendItem(editor.model, text, record->year == 0, record) == nullptr)
             return false;
-        CopyText(item->text, sizeof item->text, record->text != nullptr ? record->text : "");
-        item->yearly = record->year == 0;
-        item->original = record;
-        CopyText(item->originalText, sizeof item->originalText, item->text);
-        item->originalYearly = item->yearly;
     }
     return true;
 }
@@ -218,7 +140,7 @@ void MoveFocus(HWND dialog, int control)
 // the list while it holds events, else the field for a new one.
 void FocusAfterEdit(HWND dialog, const EditorState& editor)
 {
-    MoveFocus(dialog, editor.itemCount > 0 ? IDC_EVENT_ITEMS : IDC_EVENT_TEXT);
+    MoveFocus(dialog, editor.model.itemCount > 0 ? IDC_EVENT_ITEMS : IDC_EVENT_TEXT);
 }
 
 void ListLineOf(const EditorItem& item, char* line, size_t size)
@@ -231,9 +153,33 @@ void ListLineOf(const EditorItem& item, char* line, size_t size)
 int SelectedIndex(HWND dialog, const EditorState& editor)
 {
     LRESULT index = SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_GETCURSEL, 0, 0);
-    if (index == LB_ERR || index < 0 || index >= editor.itemCount)
+    if (index == LB_ERR || index < 0 || index >= editor.model.itemCount)
         return -1;
     return static_cast<int>(index);
+}
+
+// The field's text as it would be stored (text holds EDITOR_TEXT_SIZE
+// bytes), the box and the selection.
+EditorInput InputOf(HWND dialog, const EditorState& editor, char* text)
+{
+    text[0] = '\0';
+    GetDlgItemTextA(dialog, IDC_EVENT_TEXT, text, static_cast<int>(EDITOR_TEXT_SIZE));
+    FlattenText(text);
+    return {text, IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY) == BST_CHECKED, SelectedIndex(dialog, editor)};
+}
+
+// Enter presses Change while an event is selected, Add while the field
+// holds a text, and Save changes otherwise.
+void UpdateDefaultButton(HWND dialog, const EditorState& editor)
+{
+    char text[EDITOR_TEXT_SIZE];
+    int button = IDOK;
+    switch (EnterActionOf(InputOf(dialog, editor, text))) {
+    case ENTER_CHANGES: button = IDC_EVENT_CHANGE; break;
+    case ENTER_ADDS: button = IDC_EVENT_ADD; break;
+    case ENTER_SAVES: button = IDOK; break;
+    }
+    SendMessageA(dialog, DM_SETDEFID, button, 0);
 }
 
 // A disabled control cannot keep the focus; the system would leave the
@@ -248,6 +194,7 @@ void UpdateButtons(HWND dialog, const EditorState& editor)
         FocusAfterEdit(dialog, editor);
     EnableWindow(change, selected);
     EnableWindow(remove, selected);
+    UpdateDefaultButton(dialog, editor);
 }
 
 // The field made ready for a new event; on a past day a yearly one, as a
@@ -285,53 +232,42 @@ void UpdateListExtent(HWND dialog)
     SendMessageA(list, LB_SETHORIZONTALEXTENT, widest > 0 ? widest + EXTENT_MARGIN : 0, 0);
 }
 
-// The field's text, at most a text's length. A line break would end the
-// event's line in the profile, so any that got into the field becomes a blank.
-// False, with the user told, when the text is empty or all blank.
-bool ReadInput(HWND dialog, char* text, size_t size, bool* yearly)
+// False, with the user told, when the field holds no text for an event.
+bool CheckInputText(HWND dialog, const EditorInput& input)
 {
-    char buffer[ITEM_TEXT_SIZE] = "";
-    GetDlgItemTextA(dialog, IDC_EVENT_TEXT, buffer, sizeof buffer);
-    bool blank = true;
-    for (char* c = buffer; *c != '\0'; ++c) {
-        if (*c == '\r' || *c == '\n')
-            *c = ' ';
-        if (*c != ' ' && *c != '\t')
-            blank = false;
-    }
-    if (blank) {
-        // The field takes the focus before the box as well: the dialog gives
-        // the focus back to where it was when the box took it, and under
-        // some window systems only after the box has returned.
-        WPARAM field = reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_EVENT_TEXT));
-        SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
-        ShowMessage(dialog, IDS_TEXT_MISSING, MB_ICONEXCLAMATION);
-        SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
-        return false;
-    }
-    CopyText(text, size, buffer);
-    *yearly = IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY) == BST_CHECKED;
-    return true;
+    if (!IsBlankText(input.text))
+        return true;
+    // The field takes the focus before the box as well: the dialog gives
+    // the focus back to where it was when the box took it, and under some
+    // window systems only after the box has returned.
+    WPARAM field = reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_EVENT_TEXT));
+    SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
+    ShowMessage(dialog, IDS_TEXT_MISSING, MB_ICONEXCLAMATION);
+    SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
+    return false;
+}
+
+// The input as a new event at the end of the copy; false, with the user
+// told, when there was no memory for it.
+bool AddToCopy(HWND dialog, EditorState& editor, const EditorInput& input)
+{
+    if (AppendItem(editor.model, input.text, input.yearly, nullptr) != nullptr)
+        return true;
+    ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
+    return false;
 }
 
 void OnAdd(HWND dialog, EditorState& editor)
 {
-    char text[ITEM_TEXT_SIZE];
-    bool yearly = false;
-    if (!ReadInput(dialog, text, sizeof text, &yearly))
+    char text[EDITOR_TEXT_SIZE];
+    EditorInput input = InputOf(dialog, editor, text);
+    if (!CheckInputText(dialog, input) || !AddToCopy(dialog, editor, input))
         return;
-    EditorItem* item = AppendItem(editor);
-    if (item == nullptr) {
-        ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
-        return;
-    }
-    CopyText(item->text, sizeof item->text, text);
-    item->yearly = yearly;
     char line[LIST_LINE_SIZE];
-    ListLineOf(*item, line, sizeof line);
+    ListLineOf(editor.model.items[editor.model.itemCount - 1], line, sizeof line);
     LRESULT added = SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     if (added == LB_ERR || added == LB_ERRSPACE) {
-        --editor.itemCount;
+        DeleteItem(editor.model, editor.model.itemCount - 1);
         ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
         return;
     }
@@ -344,22 +280,17 @@ void OnAdd(HWND dialog, EditorState& editor)
 
 void OnChange(HWND dialog, EditorState& editor)
 {
-    int index = SelectedIndex(dialog, editor);
-    if (index < 0)
+    char text[EDITOR_TEXT_SIZE];
+    EditorInput input = InputOf(dialog, editor, text);
+    if (input.selected < 0 || !CheckInputText(dialog, input))
         return;
-    EditorItem& item = editor.items[index];
-    char text[ITEM_TEXT_SIZE];
-    bool yearly = false;
-    if (!ReadInput(dialog, text, sizeof text, &yearly))
-        return;
-    CopyText(item.text, sizeof item.text, text);
-    item.yearly = yearly;
+    ChangeItem(editor.model, input.selected, input.text, input.yearly);
     char line[LIST_LINE_SIZE];
-    ListLineOf(item, line, sizeof line);
+    ListLineOf(editor.model.items[input.selected], line, sizeof line);
     HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
-    SendMessageA(list, LB_DELETESTRING, index, 0);
-    SendMessageA(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(line));
-    SendMessageA(list, LB_SETCURSEL, index, 0);
+    SendMessageA(list, LB_DELETESTRING, input.selected, 0);
+    SendMessageA(list, LB_INSERTSTRING, input.selected, reinterpret_cast<LPARAM>(line));
+    SendMessageA(list, LB_SETCURSEL, input.selected, 0);
     UpdateListExtent(dialog);
     MoveFocus(dialog, IDC_EVENT_ITEMS);
 }
@@ -369,12 +300,10 @@ void OnDelete(HWND dialog, EditorState& editor)
     int index = SelectedIndex(dialog, editor);
     if (index < 0)
         return;
-    EventRecord* original = editor.items[index].original;
-    if (original != nullptr && !RememberDeleted(editor, original)) {
+    if (!DeleteItem(editor.model, index)) {
         ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
         return;
     }
-    RemoveItem(editor, index);
     SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_DELETESTRING, index, 0);
     UpdateListExtent(dialog);
     ClearInput(dialog, editor);
@@ -386,28 +315,21 @@ void OnSelect(HWND dialog, EditorState& editor)
 {
     int index = SelectedIndex(dialog, editor);
     if (index >= 0) {
-        const EditorItem& item = editor.items[index];
+        const EditorItem& item = editor.model.items[index];
         SetDlgItemTextA(dialog, IDC_EVENT_TEXT, item.text);
         CheckDlgButton(dialog, IDC_EVENT_YEARLY, item.yearly ? BST_CHECKED : BST_UNCHECKED);
     }
     UpdateButtons(dialog, editor);
 }
 
-// Enter adds while there is text to add, and otherwise means OK.
-void OnTextChange(HWND dialog)
-{
-    bool hasText = GetWindowTextLengthA(GetDlgItem(dialog, IDC_EVENT_TEXT)) > 0;
-    SendMessageA(dialog, DM_SETDEFID, hasText ? IDC_EVENT_ADD : IDOK, 0);
-}
-
 // A record goes when the user deleted it or when OK added its changed line.
-bool IsToBeRemoved(const EditorState& editor, const EventRecord* record)
+bool IsToBeRemoved(const EditorModel& model, const EventRecord* record)
 {
-    for (int i = 0; i < editor.deletedCount; ++i)
-        if (editor.deleted[i] == record)
+    for (int i = 0; i < model.deletedCount; ++i)
+        if (model.deleted[i] == record)
             return true;
-    for (int i = 0; i < editor.itemCount; ++i)
-        if (editor.items[i].replaced && editor.items[i].original == record)
+    for (int i = 0; i < model.itemCount; ++i)
+        if (model.items[i].replaced && model.items[i].original == record)
             return true;
     return false;
 }
@@ -422,8 +344,8 @@ void ApplyChanges(HWND dialog, EditorState& editor)
     const EventOperations* table = events->operations;
     bool changed = false;
     bool failed = false;
-    for (int i = 0; i < editor.itemCount; ++i) {
-        EditorItem& item = editor.items[i];
+    for (int i = 0; i < editor.model.itemCount; ++i) {
+        EditorItem& item = editor.model.items[i];
         if (!NeedsAdding(item))
             continue;
         char line[EVENT_LINE_MAX + 2];
@@ -439,7 +361,7 @@ void ApplyChanges(HWND dialog, EditorState& editor)
     }
     table->Rewind(events);
     while (EventRecord* record = table->Next(events)) {
-        if (IsToBeRemoved(editor, record)) {
+        if (IsToBeRemoved(editor.model, record)) {
             table->Remove(events, record);
             changed = true;
         }
@@ -450,6 +372,64 @@ void ApplyChanges(HWND dialog, EditorState& editor)
         ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
 }
 
+// Save changes keeps what the field still holds as well: a typed text is
+// added, a changed text or mark of the selected event goes to it.
+void OnSave(HWND dialog, EditorState& editor)
+{
+    char text[EDITOR_TEXT_SIZE];
+    EditorInput input = InputOf(dialog, editor, text);
+    switch (PendingEditOf(editor.model, input)) {
+    case PENDING_ADD:
+        if (!AddToCopy(dialog, editor, input))
+            return;
+        break;
+    case PENDING_CHANGE:
+        ChangeItem(editor.model, input.selected, input.text, input.yearly);
+        break;
+    case PENDING_NONE:
+        break;
+    }
+    ApplyChanges(dialog, editor);
+    EndDialog(dialog, IDOK);
+}
+
+// True when the user wants the changes dropped. The box has no Cancel
+// button; a box closed without an answer was closed by a program closing
+// every window, and the editor then goes as well.
+bool ConfirmDiscard(HWND dialog)
+{
+    char text[TEXT_BUFFER_SIZE] = "";
+    char caption[TEXT_BUFFER_SIZE] = "";
+    if (LoadStringA(DllInstance, IDS_DISCARD_CHANGES, text, sizeof text) <= 0 ||
+        LoadStringA(DllInstance, IDS_CAPTION, caption, sizeof caption) <= 0)
+        return false;
+    int answer = MessageBoxA(dialog, text, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    return answer == IDYES || answer == IDCANCEL;
+}
+
+// "Discard changes", Escape and the close button: at once when nothing
+// would be lost, else only when the user says so.
+void OnCancel(HWND dialog, const EditorState& editor)
+{
+    char text[EDITOR_TEXT_SIZE];
+    if (HasUnsavedChanges(editor.model, InputOf(dialog, editor, text)) && !ConfirmDiscard(dialog))
+        return;
+    EndDialog(dialog, IDCANCEL);
+}
+
+// The field as the system makes it, with Ctrl+A to select its whole text.
+LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    EditorState* editor = StateOf(GetParent(field));
+    if (editor == nullptr || editor->fieldProc == nullptr)
+        return DefWindowProcA(field, message, wParam, lParam);
+    if (message == WM_CHAR && wParam == CTRL_A) {
+        SendMessageA(field, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    return CallWindowProcA(editor->fieldProc, field, message, wParam, lParam);
+}
+
 BOOL OnInitDialog(HWND dialog, EditorState* editor)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(editor));
@@ -457,14 +437,16 @@ BOOL OnInitDialog(HWND dialog, EditorState* editor)
     CaptionFor(editor->date, caption, sizeof caption);
     SetWindowTextA(dialog, caption);
     HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
-    for (int i = 0; i < editor->itemCount; ++i) {
+    for (int i = 0; i < editor->model.itemCount; ++i) {
         char line[LIST_LINE_SIZE];
-        ListLineOf(editor->items[i], line, sizeof line);
+        ListLineOf(editor->model.items[i], line, sizeof line);
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     }
     UpdateListExtent(dialog);
     HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
     SendMessageA(field, EM_LIMITTEXT, EVENT_TEXT_MAX, 0);
+    editor->fieldProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
     ShowWindow(GetDlgItem(dialog, IDC_EVENT_PAST_NOTE), editor->pastDay ? SW_SHOWNA : SW_HIDE);
     ClearInput(dialog, *editor);
     UpdateButtons(dialog, *editor);
@@ -485,15 +467,10 @@ BOOL OnCommand(HWND dialog, EditorState& editor, WORD id, WORD code)
         return TRUE;
     case IDC_EVENT_TEXT:
         if (code == EN_CHANGE)
-            OnTextChange(dialog);
+            UpdateDefaultButton(dialog, editor);
         return TRUE;
-    case IDOK:
-        ApplyChanges(dialog, editor);
-        EndDialog(dialog, IDOK);
-        return TRUE;
-    case IDCANCEL:
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
+    case IDOK:     OnSave(dialog, editor); return TRUE;
+    case IDCANCEL: OnCancel(dialog, editor); return TRUE;
     }
     return FALSE;
 }
@@ -543,5 +520,5 @@ extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const E
     else if (DialogBoxParamA(DllInstance, "DLG_EVENT_EDITOR", owner, EventEditorProc,
                              reinterpret_cast<LPARAM>(&editor)) == -1)
         MessageBeep(MB_ICONSTOP);
-    FreeEditorState(editor);
+    FreeEditorModel(editor.model);
 }

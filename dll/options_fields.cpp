@@ -23,6 +23,38 @@ void RefuseLongPath(HWND page, int control)
     RefuseField(page, control, message);
 }
 
+// Where the file dialog opens: in the folder the current name gives (kept
+// with its separator, so that a drive's root stays one), or in the
+// program's own folder, where the files it comes with lie, for a name
+// without one. Left to itself the dialog would open where the last file of
+// any kind was chosen.
+void StartFolderFor(const char* name, char* folder, size_t size)
+{
+    const char* end = nullptr;
+    for (const char* c = name; *c != '\0'; ++c)
+        if (*c == '\\' || *c == '/' || *c == ':')
+            end = c + 1;
+    folder[0] = '\0';
+    if (end != nullptr) {
+        size_t length = static_cast<size_t>(end - name);
+        if (length < size) {
+            memcpy(folder, name, length);
+            folder[length] = '\0';
+        }
+        return;
+    }
+    DWORD length = GetModuleFileNameA(nullptr, folder, static_cast<DWORD>(size));
+    if (length == 0 || length >= size) {
+        folder[0] = '\0';
+        return;
+    }
+    char* last = strrchr(folder, '\\');
+    if (last != nullptr)
+        last[1] = '\0';
+    else
+        folder[0] = '\0';
+}
+
 }  // namespace
 
 bool ParseBoundedNumber(const char* text, int32_t low, int32_t high, int32_t* value)
@@ -106,6 +138,8 @@ bool BrowseIntoField(HWND page, int control, UINT filterId)
 
     char file[BROWSE_BUFFER_SIZE] = "";
     GetDlgItemTextA(page, control, file, PATH_FIELD_SIZE);
+    char folder[MAX_PATH] = "";
+    StartFolderFor(file, folder, sizeof folder);
 
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;
@@ -114,6 +148,7 @@ bool BrowseIntoField(HWND page, int control, UINT filterId)
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = file;
     dialog.nMaxFile = sizeof file;
+    dialog.lpstrInitialDir = folder[0] != '\0' ? folder : nullptr;
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
     if (!GetOpenFileNameA(&dialog)) {
         // A name the dialog cannot start from must not stop the user choosing one.

@@ -24,6 +24,8 @@ bool ReadNumberField(HWND page, int control, UINT nameId, int32_t low, int32_t h
 // does not fit is refused, with a message when report is set.
 bool ReadPathField(HWND page, int control, char* field, bool report);
 
-// Lets the user pick an existing file of the kind filterId names; on OK the
-// name goes into the edit control. A name that does not fit is refused.
+// Lets the user pick an existing file of the kind filterId names, starting
+// in the folder of the name the field holds, or in the program's folder for
+// a name without one; on OK the name goes into the edit control. A name
+// that does not fit is refused.
 bool BrowseIntoField(HWND page, int control, UINT filterId);

@@ -1,9 +1,8 @@
 // The Fonts page: a button per font slot opens the font dialog started from
-// that slot's description; a line beside it describes the font.
+// that slot's description; a line beside it names the font and its size in
+// points, as the font dialog gives it.
 #include <windows.h>
 #include <commdlg.h>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include "dll/bounded_text.h"
 #include "dll/options_fields.h"
@@ -12,6 +11,19 @@
 
 namespace {
 
+constexpr int STANDARD_DPI = 96;
+
+int DisplayDpi()
+{
+    HDC screen = GetDC(nullptr);
+    if (screen == nullptr)
+        return STANDARD_DPI;
+    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : STANDARD_DPI;
+}
+
+// The size in the font dialog's own unit, so that the line and the dialog agree.
 void ShowFontText(HWND page, int slot)
 {
     const LOGFONTA& font = GetOptionsState(page)->working.fonts[slot];
@@ -19,7 +31,7 @@ void ShowFontText(HWND page, int slot)
     LoadOptionsText(IDS_OPT_FONT_TEXT, format, sizeof format);
     LoadOptionsText(IDS_OPT_FONT_BOLD, bold, sizeof bold);
     LoadOptionsText(IDS_OPT_FONT_ITALIC, italic, sizeof italic);
-    FormatText(text, sizeof text, format, font.lfFaceName, abs(static_cast<int>(font.lfHeight)));
+    FormatText(text, sizeof text, format, font.lfFaceName, FontPointSize(font.lfHeight, DisplayDpi()));
     if (font.lfWeight >= FW_BOLD)
         AppendText(text, sizeof text, bold);
     if (font.lfItalic)

@@ -58,6 +58,17 @@ void ReadOptionsTables(const OptionsTables& tables, OptionsValues* values)
     CopyField(values->bitmapPath, tables.bitmapPath);
 }
 
+// Rounded half up, as the font dialog's MulDiv does for sizes, in 64 bits
+// so that no height from a profile can overflow.
+int FontPointSize(int32_t height, int dpi)
+{
+    if (dpi <= 0)
+        return 0;
+    int64_t size = height < 0 ? -static_cast<int64_t>(height) : height;
+    int64_t points = (size * 72 * 2 + dpi) / (2 * static_cast<int64_t>(dpi));
+    return points < INT32_MAX ? static_cast<int>(points) : INT32_MAX;
+}
+
 bool SameFont(const LOGFONTA& a, const LOGFONTA& b)
 {
     // Bytes after the face name's terminator carry no meaning.

@@ -41,6 +41,11 @@ void ComputeChangeFlags(const OptionsValues& before, const OptionsValues& after,
 
 bool SameFont(const LOGFONTA& a, const LOGFONTA& b);
 
+// The size in points the font dialog shows for a description's height (a
+// character height when negative, a cell height when positive) on a display
+// of `dpi` dots per inch, rounded as it rounds.
+int FontPointSize(int32_t height, int dpi);
+
 // The copy of a description that a font is made from: sizes, angles and
 // weight within what a person could mean. The description itself is stored
 // as it was given.

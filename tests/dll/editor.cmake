@@ -5,10 +5,12 @@ if(NOT DAYMARK_WIN32)
 endif()
 daymark_win_test(editor_win_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/dll_instance.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/editor_fixture.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/editor_dialog_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/editor_changes_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/about_box_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/editor_library_test.cpp
-    $<TARGET_OBJECTS:dm_editor> $<TARGET_OBJECTS:dm_common>)
+    $<TARGET_OBJECTS:dm_editor_model> $<TARGET_OBJECTS:dm_editor> $<TARGET_OBJECTS:dm_common>)
 target_link_libraries(editor_win_tests PRIVATE comctl32 comdlg32)
 # The built library, found from the test program's own folder.
 file(RELATIVE_PATH library_path ${CMAKE_CURRENT_BINARY_DIR} ${CMAKE_BINARY_DIR}/bin/DAYMARK.DLL)

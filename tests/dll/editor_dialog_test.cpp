@@ -1,116 +1,17 @@
 // The event editor driven through its real dialog: what it shows for a day,
 // and what OK and Cancel leave in the program's list and dirty flag.
 #include <gtest/gtest.h>
-#include <cstdio>
 #include <string>
 #include <vector>
-#include "calendar/event_store.h"
-#include "companion/companion_api.h"
 #include "dll/editor_ids.h"
-#include "dll/event_editor.h"
 #include "tests/dll/dialog_placement.h"
+#include "tests/dll/editor_fixture.h"
 #include "tests/support/dialogs.h"
 #include "tests/support/message_boxes.h"
 
 namespace {
 
-constexpr EditDate SOLSTICE = {2026, 11, 0, 21};
-constexpr const char* SOLSTICE_CAPTION = "Events of Monday, 21 December 2026";
 constexpr const char* PAST_NOTE = "One-off events on past days are removed when Daymark next starts.";
-
-// The editor's clock: the day the tests call today.
-SYSTEMTIME FakeNow;
-void WINAPI FakeLocalTime(LPSYSTEMTIME now) { *now = FakeNow; }
-
-void SetToday(int year, int month, int day)
-{
-    FakeNow = {};
-    FakeNow.wYear = static_cast<WORD>(year);
-    FakeNow.wMonth = static_cast<WORD>(month);  // 1 = January, as the system counts
-    FakeNow.wDay = static_cast<WORD>(day);
-    FakeNow.wHour = 12;
-}
-
-class EventEditor : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        list = CreateEmptyEventList();
-        ASSERT_NE(list, nullptr);
-        owner = CreateWindowA("STATIC", "Editor test owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
-                              nullptr, GetModuleHandleA(nullptr), nullptr);
-        ASSERT_NE(owner, nullptr);
-        state = {};
-        SetToday(2026, 12, 1);  // before SOLSTICE, so that it is a day to come
-        EditorLocalTime = FakeLocalTime;
-    }
-    void TearDown() override
-    {
-        EditorLocalTime = GetLocalTime;
-        DestroyWindow(owner);
-        DestroyEventList(list);
-    }
-
-    void Fill(const std::vector<const char*>& lines)
-    {
-        for (const char* line : lines)
-            ASSERT_NE(AddEvent(list, line), nullptr) << line;
-    }
-
-    // Every record as its profile line, in list order.
-    std::vector<std::string> Lines()
-    {
-        std::vector<std::string> lines;
-        RewindEvents(list);
-        while (EventRecord* record = NextEvent(list)) {
-            char line[400];
-            std::snprintf(line, sizeof line, "%02d/%02d/%04d %s", static_cast<int>(record->month + 1),
-                          static_cast<int>(record->day), static_cast<int>(record->year), record->text);
-            lines.push_back(line);
-        }
-        return lines;
-    }
-
-    std::vector<EventRecord*> Records()
-    {
-        std::vector<EventRecord*> records;
-        RewindEvents(list);
-        while (EventRecord* record = NextEvent(list))
-            records.push_back(record);
-        return records;
-    }
-
-    // Opens the editor on the day and runs the script against its dialog.
-    void Edit(const EditDate& date, const char* caption, const std::function<void(HWND)>& script)
-    {
-        std::string failure = RunBeside(
-            [&] {
-                HWND dialog = WaitForDialog(caption);
-                if (dialog == nullptr)
-                    return std::string("no dialog captioned ") + caption;
-                script(dialog);
-                return std::string();
-            },
-            [&] { DMEditEvents(owner, &list->collection, &date, &state); });
-        EXPECT_EQ(failure, "");
-    }
-    void Edit(const std::function<void(HWND)>& script) { Edit(SOLSTICE, SOLSTICE_CAPTION, script); }
-
-    EventList* list = nullptr;
-    HWND owner = nullptr;
-    AppStateRecord state = {};
-};
-
-std::vector<std::string> Shown(HWND dialog)
-{
-    HWND items = GetDlgItem(dialog, IDC_EVENT_ITEMS);
-    std::vector<std::string> shown;
-    for (int i = 0; i < ListCount(items); ++i)
-        shown.push_back(ListLine(items, i));
-    return shown;
-}
-
-int DefaultButton(HWND dialog) { return LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)); }
 
 TEST_F(EventEditor, ShowsOnlyTheDaysEventsWithTheFocusInTheField)
 {
@@ -247,6 +148,8 @@ TEST_F(EventEditor, CancelLeavesTheListAsItWas)
     Fill({"12/21/0000 Solstice", "12/21/2026 Party", "12/22/2026 Next day"});
     const std::vector<EventRecord*> records = Records();
     const std::vector<std::string> lines = Lines();
+    std::string question;
+    bool closed = false;
     Edit([&](HWND dialog) {
         HWND field = GetDlgItem(dialog, IDC_EVENT_TEXT);
         Type(field, "Never kept");
@@ -257,7 +160,13 @@ TEST_F(EventEditor, CancelLeavesTheListAsItWas)
         Select(dialog, IDC_EVENT_ITEMS, 1);
         Click(dialog, IDC_EVENT_DELETE);
         PressKey(field, VK_ESCAPE);
+        // Asked first, as changes were made; Yes drops them.
+        question = ControlText(WaitForDialog("Daymark"), BOX_TEXT_ID);
+        PostClick(WaitForDialog("Daymark"), IDYES);
+        closed = WaitUntilGone(dialog);
     });
+    EXPECT_EQ(question, "Discard your changes?");
+    EXPECT_TRUE(closed);
     EXPECT_EQ(Records(), records);
     EXPECT_EQ(Lines(), lines);
     EXPECT_EQ(state.dirty, 0);
@@ -487,7 +396,9 @@ TEST_F(EventEditor, LongTextsCanBeReadWhole)
         EXPECT_EQ(ControlText(dialog, IDC_EVENT_TEXT), longText);
         Click(dialog, IDC_EVENT_DELETE);
         EXPECT_LT(SendMessageA(items, LB_GETHORIZONTALEXTENT, 0, 0), client.right) << "only short lines left";
-        Click(dialog, IDCANCEL);
+        ClickLater(dialog, IDCANCEL);
+        PostClick(WaitForDialog("Daymark"), IDYES);  // the delete is dropped
+        EXPECT_TRUE(WaitUntilGone(dialog));
     });
 }
 

@@ -1,9 +1,10 @@
 // The Background page with real files: a bitmap the program could not draw
 // is named on the page and keeps the sheet open, a good one goes through, and
-// the sheet opens over the program's window.
+// the sheet opens over the program's window; Browse opens where the file is.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <commdlg.h>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -236,6 +237,106 @@ TEST_F(BackgroundPage, BrowseSaysAtOnceWhenTheChosenFileCannotBeDrawn)
     EXPECT_EQ(saidForBad, DAMAGED);
     EXPECT_EQ(saidForGood, "");
     EXPECT_EQ(_stricmp(field.c_str(), good.c_str()), 0) << field;
+}
+
+// The folder a file dialog shows, without a trailing separator.
+std::string FolderShownBy(HWND fileDialog)
+{
+    char folder[MAX_PATH] = "";
+    SendMessageA(fileDialog, CDM_GETFOLDERPATH, sizeof folder, reinterpret_cast<LPARAM>(folder));
+    std::string shown = folder;
+    if (!shown.empty() && shown.back() == '\\')
+        shown.pop_back();
+    return shown;
+}
+
+std::string ProgramFolder()
+{
+    char program[MAX_PATH] = "";
+    DWORD length = GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string path(program, length);
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+// A file chosen in another folder with the system's open-file dialog, as
+// the program's calendar files are: the dialog remembers that folder for
+// the program, and the current folder moves there.
+void ChooseACalendarFileIn(const TempFolder& elsewhere)
+{
+    const std::string calendar = elsewhere.file("holidays.ics");
+    WriteWholeFile(calendar, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+    char file[MAX_PATH] = "";
+    std::string failure = RunBeside(
+        [&] {
+            HWND dialog = WaitForDialog("Open");
+            if (!dialog)
+                return std::string("no open-file dialog");
+            return ChooseFile(dialog, calendar) ? std::string() : std::string("the open-file dialog stayed open");
+        },
+        [&] {
+            OPENFILENAMEA open = {};
+            open.lStructSize = sizeof open;
+            open.lpstrFilter = "Calendars (*.ics)\0*.ics\0";
+            open.lpstrFile = file;
+            open.nMaxFile = sizeof file;
+            open.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+            GetOpenFileNameA(&open);
+        });
+    ASSERT_EQ(failure, "");
+    ASSERT_EQ(_stricmp(file, calendar.c_str()), 0) << file;
+}
+
+// Browse opens where the file is: in the folder its name gives, and in the
+// program's own folder, where the files it comes with lie, for a name
+// without one; never in the folder of the last calendar file.
+TEST_F(BackgroundPage, BrowseOpensInTheFoldersOfTheFiles)
+{
+    const struct {
+        const char* name;
+        OptionsPage page;
+        int field;
+        int browse;
+        std::string file;
+        std::string folder;
+    } cases[] = {
+        {"the bitmap by name alone", PAGE_BACKGROUND, IDC_OPT_BITMAP_PATH, IDC_OPT_BITMAP_BROWSE, "wood.bmp",
+         ProgramFolder()},
+        {"the bitmap by its full name", PAGE_BACKGROUND, IDC_OPT_BITMAP_PATH, IDC_OPT_BITMAP_BROWSE, good,
+         folder.path()},
+        {"no bitmap", PAGE_BACKGROUND, IDC_OPT_BITMAP_PATH, IDC_OPT_BITMAP_BROWSE, "", ProgramFolder()},
+        {"a sound by name alone", PAGE_SOUNDS, IDC_OPT_SOUND_BASE + SOUND_CLOSE,
+         IDC_OPT_SOUND_BROWSE + SOUND_CLOSE, "clunk.wav", ProgramFolder()},
+        {"a sound by its full name", PAGE_SOUNDS, IDC_OPT_SOUND_BASE + SOUND_CLOSE,
+         IDC_OPT_SOUND_BROWSE + SOUND_CLOSE, folder.file("gong.wav"), folder.path()},
+    };
+    TempFolder elsewhere;
+    char previous[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof previous, previous);
+    for (const auto& c : cases) {
+        ChooseACalendarFileIn(elsewhere);
+        std::string shown = "<no file dialog>";
+        DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult* failed) {
+            HWND page = ShowPage(sheet, c.page);
+            SetText(page, c.field, c.file.c_str());
+            PostClick(page, c.browse);
+            HWND dialog = WaitForOwnedDialog(sheet);
+            if (!dialog) {
+                failed->failure = "no open-file dialog";
+                return false;
+            }
+            shown = FolderShownBy(dialog);
+            PostClick(dialog, IDCANCEL);
+            if (!WaitUntilGone(dialog)) {
+                failed->failure = "the open-file dialog stayed open";
+                return false;
+            }
+            PressSheetButton(sheet, PSBTN_CANCEL);
+            return true;
+        });
+        EXPECT_TRUE(result.finished) << c.name << ": " << result.failure;
+        EXPECT_EQ(_stricmp(shown.c_str(), c.folder.c_str()), 0) << c.name << ": " << shown << ", not " << c.folder;
+    }
+    SetCurrentDirectoryA(previous);
 }
 
 TEST_F(BackgroundPage, TheSheetOpensCentredOverTheProgramsWindow)

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "dll/options_ids.h"
 #include "dll/options_sounds.h"
 #include "tests/dll/options_driver.h"
@@ -163,7 +164,7 @@ TEST_F(OptionsCommonDialogs, FontDialogReplacesDescriptionAndCreatedFont)
     const LOGFONTA& chosen = tables.fonts[FT_EVENTS];
     EXPECT_STREQ(chosen.lfFaceName, "Arial");
     EXPECT_LT(chosen.lfHeight, before.fonts[FT_EVENTS].lfHeight);  // larger, as a character height
-    EXPECT_NE(shown.find(std::to_string(-chosen.lfHeight) + " pixels"), std::string::npos) << shown;
+    EXPECT_EQ(shown, "Arial, 24 points") << "in the font dialog's own unit";
     EXPECT_NE(tables.flags[CHANGE_LOOKS], 0);
 
     // The created font is a new one made from the new description; the old is gone.
@@ -179,6 +180,57 @@ TEST_F(OptionsCommonDialogs, FontDialogReplacesDescriptionAndCreatedFont)
         if (slot != FT_EVENTS) {
             EXPECT_EQ(tables.created[slot], before.created[slot]) << slot;
         }
+    }
+}
+
+// Each font's line on the page gives its size as the font dialog shows it
+// for that font: in points, at the display's resolution, from a character
+// height (negative) or a cell height alike.
+TEST_F(OptionsCommonDialogs, FontLinesGiveTheSizeTheFontDialogShows)
+{
+    const struct {
+        const char* face;
+        int height;
+        const char* extras;
+    } fonts[FONT_SLOT_COUNT] = {
+        {"Times New Roman", -27, ""},
+        {"Arial", -16, ""},
+        {"Times New Roman", -13, ", bold, italic"},
+        {"Arial", 20, ""},
+    };
+    for (int slot = 0; slot < FONT_SLOT_COUNT; ++slot) {
+        std::strcpy(tables.fonts[slot].lfFaceName, fonts[slot].face);
+        tables.fonts[slot].lfHeight = fonts[slot].height;
+    }
+    std::vector<std::string> lines, faces, sizes;
+    DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult* failed) {
+        HWND page = ShowPage(sheet, PAGE_FONTS);
+        for (int slot = 0; slot < FONT_SLOT_COUNT; ++slot) {
+            lines.push_back(ControlText(page, IDC_OPT_FONT_TEXT_BASE + slot));
+            PostClick(page, IDC_OPT_FONT_BASE + slot);
+            HWND dialog = WaitForOwnedDialog(sheet);
+            if (!dialog) {
+                failed->failure = "no font dialog";
+                return false;
+            }
+            faces.push_back(ControlText(dialog, FONT_FACE_BOX));
+            sizes.push_back(ControlText(dialog, FONT_SIZE_BOX));
+            PostClick(dialog, IDCANCEL);
+            if (!WaitUntilGone(dialog)) {
+                failed->failure = "font dialog stayed open";
+                return false;
+            }
+        }
+        PressSheetButton(sheet, PSBTN_CANCEL);
+        return true;
+    });
+    ASSERT_TRUE(result.finished) << result.failure;
+    ASSERT_EQ(sizes.size(), static_cast<size_t>(FONT_SLOT_COUNT));
+    EXPECT_EQ(sizes[FT_MONTH_NAME], "20") << "27 pixels high at 96 dots per inch";
+    for (int slot = 0; slot < FONT_SLOT_COUNT; ++slot) {
+        ASSERT_EQ(faces[slot], fonts[slot].face) << "the font dialog starts from the slot's font";
+        EXPECT_EQ(lines[slot], std::string(fonts[slot].face) + ", " + sizes[slot] + " points" + fonts[slot].extras)
+            << slot;
     }
 }
 

@@ -164,4 +164,22 @@ TEST(OptionsNumbers, AcceptOnlyWholeNumbersWithinBounds)
     EXPECT_EQ(value, -20);
 }
 
+// The size the font dialog shows for a description's height: points at the
+// display's resolution, rounded, whether the height is a character height
+// (negative) or a cell height.
+TEST(FontPointSizeTest, CountsAsTheFontDialogDoes)
+{
+    const struct {
+        int32_t height;
+        int dpi;
+        int points;
+    } cases[] = {
+        {-27, 96, 20}, {-13, 96, 10}, {-32, 96, 24}, {-16, 120, 10},
+        {-27, 120, 16}, {-32, 144, 16}, {20, 96, 15}, {0, 96, 0},
+        {INT32_MIN, 96, 1610612736}, {INT32_MAX, 1, INT32_MAX},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FontPointSize(c.height, c.dpi), c.points) << c.height << " at " << c.dpi;
+}
+
 }  // namespace
