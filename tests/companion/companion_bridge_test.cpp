@@ -338,6 +338,37 @@ TEST_F(Bridge, TheEditorsChangesShowOnTheTilesAtOnce)
     }
 }
 
+// An editor closed without a change leaves the window alone: no tile or
+// title to draw again and no list line put in anew; with a change, the
+// tiles are drawn again and the list shows it.
+TEST_F(Bridge, AnEditorClosedWithoutAChangeRefreshesNothing)
+{
+    Start("[General]\r\nUseTray=0\r\n[Events]\r\nItem0=12/26/2026 Today's event\r\n");
+    HWND list = Control(IDC_EVENT_LIST);
+    const LRESULT lines = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    const int k = MonthGrid.firstColumn + 15;
+    HWND tile = Control(IDC_DAY_BASE + k);
+    UpdateWindow(Window());
+    RedrawWindow(Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_FALSE(GetUpdateRect(tile, nullptr, FALSE));
+    const uint32_t changes = EventChangeCount;
+
+    Fake.addLine[0] = '\0';
+    Fake.removeAll = 0;
+    SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0);
+    EXPECT_STREQ(Fake.lastEntry, "DMEditEvents");
+    EXPECT_EQ(EventChangeCount, changes);
+    EXPECT_FALSE(GetUpdateRect(tile, nullptr, FALSE));
+    EXPECT_FALSE(GetUpdateRect(list, nullptr, FALSE));
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+
+    std::strcpy(Fake.addLine, "12/26/2026 Another one");
+    SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + k, 0);
+    EXPECT_TRUE(GetUpdateRect(tile, nullptr, FALSE));
+    EXPECT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), lines + 1);
+}
+
 TEST_F(Bridge, NewColoursFromTheOptionsShowOnTheTiles)
 {
     Start(std::string("[General]\r\nUseTray=0\r\n") + TILE_COLOURS);
