@@ -1,14 +1,14 @@
 #include "calendar/month_grid.h"
+#include "calendar/event_days.h"
 #include "calendar/event_store.h"
 
 MonthGridRecord MonthGrid;
 int32_t DayCells[DAY_CELL_COUNT];
 
-// A yearly event, or a one-off of the displayed year, on a day the month has.
-static bool FallsInMonth(const EventRecord* record, const CalendarDate& displayed, int days)
+// The day of the displayed month an event shows on, 0 for none.
+static int32_t DayInDisplayedMonth(const EventRecord* record, const CalendarDate& displayed)
 {
-    bool yearMatches = record->year == 0 || record->year == displayed.year + 1900;
-    return record->month == displayed.month && yearMatches && record->day >= 1 && record->day <= days;
+    return EventDayInMonth(*record, static_cast<int64_t>(displayed.year) + 1900, displayed.month);
 }
 
 void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
@@ -40,8 +40,9 @@ void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, 
         return;
     RewindEvents(events);
     while (EventRecord* record = NextEvent(events)) {
-        if (FallsInMonth(record, displayed, days))
-            cells[first + record->day] |= CELL_HAS_EVENT;
+        int32_t day = DayInDisplayedMonth(record, displayed);
+        if (day >= 1 && day <= days)
+            cells[first + day] |= CELL_HAS_EVENT;
     }
 }
 
@@ -54,8 +55,9 @@ void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t 
     const int days = DaysInMonth(displayed.month, displayed.year);
     RewindEvents(events);
     while (EventRecord* record = NextEvent(events)) {
-        if (FallsInMonth(record, displayed, days))
-            ++counts[record->day];
+        int32_t day = DayInDisplayedMonth(record, displayed);
+        if (day >= 1 && day <= days)
+            ++counts[day];
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "base/format_text.h"
 #include "calendar/dates.h"
+#include "calendar/event_days.h"
 #include "calendar/timed_events.h"
 
 ReminderBook Reminders;
@@ -74,8 +75,7 @@ LocalMoment DueMoment(const ReminderBook* book, const ReminderOccurrence& occurr
 
 bool HappensOn(const EventRecord* record, const CivilDate& date)
 {
-    return record->month == date.month - 1 && record->day == date.dayOfMonth &&
-           (record->year == 0 || record->year == date.year);
+    return EventFallsOn(*record, date.year, date.month - 1, date.dayOfMonth);
 }
 
 using VisitFunction = void (*)(const Candidate& candidate, void* context);

@@ -7,6 +7,8 @@
 // operation table: new and changed events are added as lines, deleted and
 // replaced ones removed.
 #include "dll/event_editor.h"
+#include <cstdlib>
+#include "calendar/event_days.h"
 #include "dll/bounded_text.h"
 #include "dll/dialog_position.h"
 #include "dll/dll_instance.h"
@@ -113,19 +115,41 @@ bool HasOperations(const EventCollection* events)
            table->Next != nullptr && table->Remove != nullptr;
 }
 
-// False when the working copy could not be made for want of memory.
-bool CollectDay(EditorState& editor)
+int CountDay(EditorState& editor)
 {
     EventCollection* events = editor.events;
+    int count = 0;
+    events->operations->Rewind(events);
+    while (EventRecord* record = events->operations->Next(events))
+        count += IsOnDay(record, editor.date) ? 1 : 0;
+    return count;
+}
+
+// False when the working copy could not be made for want of memory. The
+// day's events are listed as the main window lists them: all-day events
+// first, then timed ones by their time.
+bool CollectDay(EditorState& editor)
+{
+    const int count = CountDay(editor);
+    DayEvent* day = static_cast<DayEvent*>(std::malloc(sizeof(DayEvent) * (count > 0 ? count : 1) * 2));
+    if (day == nullptr)
+        return false;
+    EventCollection* events = editor.events;
+    int gathered = 0;
     events->operations->Rewind(events);
     while (EventRecord* record = events->operations->Next(events)) {
-        if (!IsOnDay(record, editor.date))
-            continue;
-        const char* text = record->text != nullptr ? record->text : "";
-        if (AppendItem(editor.model, text, record->year == 0, record) == nullptr)
-            return false;
+        if (gathered < count && IsOnDay(record, editor.date))
+            day[gathered++] = DayEvent{DayOrderOf(*record), record};
     }
-    return true;
+    OrderDayEvents(day, gathered, day + count);
+    bool collected = true;
+    for (int i = 0; i < gathered && collected; ++i) {
+        EventRecord* record = const_cast<EventRecord*>(day[i].record);
+        const char* text = record->text != nullptr ? record->text : "";
+        collected = AppendItem(editor.model, text, record->year == 0, record) != nullptr;
+    }
+    std::free(day);
+    return collected;
 }
 
 EditorState* StateOf(HWND dialog) { return reinterpret_cast<EditorState*>(GetWindowLongPtrA(dialog, DWLP_USER)); }

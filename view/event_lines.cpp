@@ -1,4 +1,6 @@
 #include "view/event_lines.h"
+#include <cstdlib>
+#include "calendar/event_days.h"
 #include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
@@ -108,14 +110,41 @@ size_t CutToRoom(const LineSink& sink, char (&line)[LIST_LINE_SIZE], size_t firs
     return cut;
 }
 
-bool Matches(const EventRecord& record, int64_t key, int64_t year)
+// The events of one day, gathered before they are ordered for showing.
+struct DayGather {
+    DayEvent* events;
+    DayEvent* scratch;
+    int32_t capacity;  // 0 without memory: the events come in list order
+};
+
+DayGather StartGather(const EventList* events)
 {
-    // Wide arithmetic: a record handed in from outside may hold any number.
-    int64_t date = static_cast<int64_t>(record.month) * 100 + record.day;
-    return date == key && (record.year == 0 || record.year == year);
+    DayGather gather = {nullptr, nullptr, 0};
+    int32_t capacity = events->count > 0 ? events->count : 1;
+    gather.events = static_cast<DayEvent*>(std::malloc(sizeof(DayEvent) * static_cast<size_t>(capacity)));
+    gather.scratch = static_cast<DayEvent*>(std::malloc(sizeof(DayEvent) * static_cast<size_t>(capacity)));
+    if (gather.events && gather.scratch)
+        gather.capacity = capacity;
+    return gather;
 }
 
-void AddHeading(const LineSink& sink, int dayIndex, const EventRecord& record)
+void EndGather(DayGather* gather)
+{
+    std::free(gather->events);
+    std::free(gather->scratch);
+}
+
+void AddEventLine(const LineSink& sink, const EventRecord& record, char bullet)
+{
+    char line[LIST_LINE_SIZE];
+    const char lead[] = {LINE_EVENT, bullet, ' '};
+    ComposeLine(line, lead, sizeof lead, record.text ? record.text : "");
+    AddWrappedLine(sink, line);
+}
+
+// The heading names the day shown, which for a yearly event of 29 February
+// in a common year is not the event's own date.
+void AddHeading(const LineSink& sink, int dayIndex, int32_t month, int32_t day)
 {
     char line[LIST_LINE_SIZE];
     if (dayIndex == 0)
@@ -124,7 +153,7 @@ void AddHeading(const LineSink& sink, int dayIndex, const EventRecord& record)
         CopyLine(line, "1Tomorrow -");
     else
         FormatBounded(line, sizeof line, "2%d days from today (%d/%d) -", dayIndex,
-                      static_cast<int>(record.month + 1), static_cast<int>(record.day));
+                      static_cast<int>(month + 1), static_cast<int>(day));
     sink.add(line, sink.context);
 }
 
@@ -159,26 +188,33 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
     char bullet = static_cast<char>(bulletChar);
     if (bullet == '\0')
         bullet = ' ';
+    DayGather gather = days > 0 ? StartGather(events) : DayGather{nullptr, nullptr, 0};
     for (int i = 0; i < days; ++i) {
-        int32_t entry = table[i];
-        int64_t key = entry & ~NEXT_YEAR_FLAG;
-        int64_t year = static_cast<int64_t>(today.year) + 1900 + ((entry & NEXT_YEAR_FLAG) ? 1 : 0);
-        bool headingAdded = false;
+        int32_t entry = table[i] & ~NEXT_YEAR_FLAG;
+        int64_t year = static_cast<int64_t>(today.year) + 1900 + ((table[i] & NEXT_YEAR_FLAG) ? 1 : 0);
+        int32_t month = entry / 100;
+        int32_t day = entry % 100;
+        int32_t count = 0;
         RewindEvents(events);
         while (EventRecord* record = NextEvent(events)) {
-            if (!Matches(*record, key, year))
+            if (!EventFallsOn(*record, year, month, day))
                 continue;
-            if (!headingAdded) {
-                AddHeading(sink, i, *record);
-                headingAdded = true;
-            }
-            char line[LIST_LINE_SIZE];
-            const char lead[] = {LINE_EVENT, bullet, ' '};
-            ComposeLine(line, lead, sizeof lead, record->text ? record->text : "");
-            added = 1;
-            AddWrappedLine(sink, line);
+            if (count == 0)
+                AddHeading(sink, i, month, day);
+            if (count < gather.capacity)
+                gather.events[count] = DayEvent{DayOrderOf(*record), record};
+            else
+                AddEventLine(sink, *record, bullet);
+            ++count;
         }
+        int32_t gathered = count < gather.capacity ? count : gather.capacity;
+        OrderDayEvents(gather.events, gathered, gather.scratch);
+        for (int32_t k = 0; k < gathered; ++k)
+            AddEventLine(sink, *gather.events[k].record, bullet);
+        if (count > 0)
+            added = 1;
     }
+    EndGather(&gather);
     if (!added)
         sink.add(NO_EVENTS_LINE, sink.context);
     return added;

@@ -91,9 +91,10 @@ TEST_F(GridWithEvents, MarksEventsOfTheDisplayedMonthAndYear)
     for (int k = grid.firstColumn + 31; k < DAY_CELL_COUNT; ++k)
         EXPECT_EQ(cells[k], 0) << k;
 
-    Build(Date(1997, 1, 6, 1), Date(1990, 0, 1, 1));  // February of 28 days
+    // In a February of 28 days a yearly leap day shows on the 28th.
+    Build(Date(1997, 1, 6, 1), Date(1990, 0, 1, 1));
     for (int k = 0; k < DAY_CELL_COUNT; ++k)
-        EXPECT_EQ(cells[k] & CELL_HAS_EVENT, 0) << k;
+        EXPECT_EQ(cells[k] & CELL_HAS_EVENT, k == grid.firstColumn + 28 ? CELL_HAS_EVENT : 0) << k;
     Build(Date(1996, 1, 4, 1), Date(1990, 0, 1, 1));
     EXPECT_EQ(CellOfDay(29), 29 | CELL_HAS_EVENT);
 }

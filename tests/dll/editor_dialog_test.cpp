@@ -29,6 +29,21 @@ TEST_F(EventEditor, ShowsOnlyTheDaysEventsWithTheFocusInTheField)
     EXPECT_EQ(state.dirty, 0);
 }
 
+// As the main window lists them: all-day events first in their stored
+// order, then timed ones by their time; the list itself keeps its order.
+TEST_F(EventEditor, ListsTheDaysEventsAllDayFirstThenByTime)
+{
+    Fill({"12/21/2026 03:14 Later call", "12/21/2026 Solstice walk", "12/21/2026 03:12 Early call",
+          "12/21/0000 2:00pm Tea", "12/21/2026 Bins out"});
+    const std::vector<std::string> before = Lines();
+    Edit([&](HWND dialog) {
+        EXPECT_EQ(Shown(dialog), (std::vector<std::string>{"Solstice walk", "Bins out", "03:12 Early call",
+                                                           "03:14 Later call", "2:00pm Tea (every year)"}));
+        Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(Lines(), before);
+}
+
 TEST_F(EventEditor, CaptionNamesTheDateInWords)
 {
     const struct { EditDate date; const char* caption; } cases[] = {
