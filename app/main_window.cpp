@@ -6,30 +6,7 @@
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "view/keyboard_cues.h"
-
-// The start of a span of the given length moved, only as far as needed,
-// into [areaStart, areaEnd); a span longer than the area starts with it.
-static LONG StartInside(LONG start, LONG length, LONG areaStart, LONG areaEnd)
-{
-    if (start + length > areaEnd)
-        start = areaEnd - length;
-    if (start < areaStart)
-        start = areaStart;
-    return start;
-}
-
-// A place stored on a larger screen or by hand, or a switch to the taller
-// layout, can leave the window off the screen or under the taskbar.
-static void KeepInsideWorkArea(HWND window)
-{
-    RECT work, frame;
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) || !GetWindowRect(window, &frame))
-        return;
-    LONG left = StartInside(frame.left, frame.right - frame.left, work.left, work.right);
-    LONG top = StartInside(frame.top, frame.bottom - frame.top, work.top, work.bottom);
-    if (left != frame.left || top != frame.top)
-        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+#include "view/window_place.h"
 
 bool CreateMainWindow(int showCommand)
 {

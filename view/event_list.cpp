@@ -1,5 +1,6 @@
 #include "view/event_list.h"
 #include "view/list_lines.h"
+#include "view/window_place.h"
 #include "base/program.h"
 #include "view/sounds.h"
 #include "resources/resource.h"
@@ -350,10 +351,14 @@ void FitEventList(HWND mainWindow)
     if (delta == 0)
         return;  // a resize to the same size still costs the window a round of messages
     ResizeHeightBy(list, delta, SWP_NOREDRAW);
-    if (IsIconic(mainWindow))
+    if (IsIconic(mainWindow)) {
         ResizeRestoredHeightBy(mainWindow, delta);
-    else
+    } else {
         ResizeHeightBy(mainWindow, delta, 0);
+        // A window grown at midnight must not reach below the work area.
+        if (delta > 0)
+            KeepInsideWorkArea(mainWindow);
+    }
 }
 
 void PlayListSound(HWND mainWindow)

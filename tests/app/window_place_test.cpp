@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "view/event_list.h"
+#include "view/window_place.h"
 
 namespace {
 
@@ -144,6 +145,57 @@ TEST_F(WindowPlace, TheTallerLayoutIsMovedUpOffTheTaskbar)
     EXPECT_TRUE(Inside(WindowRect(), work)) << Describe(WindowRect()) << " in " << Describe(work);
     EXPECT_EQ(WindowRect().left, 120) << "only as far as needed";
     EXPECT_EQ(WindowRect().bottom, work.bottom) << "only as far as needed";
+}
+
+// A second monitor to the right of the first, as a system with two reports
+// them: the work area of the one a window lies most on, or the nearest.
+const RECT FIRST_MONITOR = {0, 0, 1024, 738};
+const RECT SECOND_MONITOR = {1024, 0, 2304, 994};
+
+bool TwoMonitors(const RECT& frame, RECT* area)
+{
+    const LONG middle = (frame.left + frame.right) / 2;
+    *area = middle >= SECOND_MONITOR.left ? SECOND_MONITOR : FIRST_MONITOR;
+    return true;
+}
+
+TEST_F(WindowPlace, AWindowOnAnyMonitorStaysAndOneOnNoneComesToTheNearest)
+{
+    WorkAreaFor = TwoMonitors;
+    const struct { const char* position; LONG left, top; } cases[] = {
+        {"1300 200", 1300, 200},  // on the second monitor: kept
+        {"100 90", 100, 90},      // on the first: kept
+        {"9000 200", -1, 200},    // right of both: to the second's right edge
+    };
+    for (const auto& c : cases) {
+        Start(std::string("[General]\r\nUseTray=0\r\nPosition=") + c.position + "\r\n");
+        const RECT frame = WindowRect();
+        const LONG left = c.left >= 0 ? c.left : SECOND_MONITOR.right - (frame.right - frame.left);
+        EXPECT_EQ(frame.left, left) << c.position;
+        EXPECT_EQ(frame.top, c.top) << c.position;
+        CloseWindowForNextStart();
+        EXPECT_NE(ProfileText().find(std::string("Position=") + std::to_string(left) + " " + std::to_string(c.top)),
+                  std::string::npos)
+            << c.position << ": " << ProfileText();
+    }
+    WorkAreaFor = SystemWorkAreaFor;
+}
+
+// The list grown at midnight grows the window; one near the bottom of the
+// work area moves up rather than reach below it.
+TEST_F(WindowPlace, AWindowGrownAtMidnightStaysInsideTheWorkArea)
+{
+    const RECT work = WorkArea();
+    Start(GROWING_LIST);
+    const RECT before = WindowRect();
+    SetWindowPos(Window(), nullptr, 200, work.bottom - (before.bottom - before.top) - 1, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Midnight(Window());
+    Pump();
+    const RECT after = WindowRect();
+    ASSERT_GT(after.bottom - after.top, before.bottom - before.top) << "the list grew";
+    EXPECT_TRUE(Inside(after, work)) << Describe(after) << " in " << Describe(work);
+    EXPECT_EQ(after.left, 200);
 }
 
 }  // namespace
