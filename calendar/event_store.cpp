@@ -72,6 +72,20 @@ bool ParseEventLine(EventRecord* record, const char* line)
     return true;
 }
 
+bool IsEventLine(const char* line)
+{
+    int32_t month = ReadNumberAt(line, 0, 2);
+    int32_t day = ReadNumberAt(line, 3, 2);
+    size_t yearEnd;
+    ScanNumberAt(line, 6, EVENT_LINE_MAX, &yearEnd);
+    size_t digits = 0;  // of the year, which starts at column 6
+    while (yearEnd > 6 + digits && line[yearEnd - 1 - digits] >= '0' && line[yearEnd - 1 - digits] <= '9')
+        ++digits;
+    // A day that its month lacks (31 April) still makes an event, as it
+    // always did: the export tells the user that it leaves such a date out.
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && digits >= 4;
+}
+
 static EventList* AsList(EventCollection* collection)
 {
     return reinterpret_cast<EventList*>(collection);

@@ -57,6 +57,11 @@ int32_t ReadNumberAt(const char* line, size_t column, size_t width);
 // Fills month, day, year and a newly allocated text; false if out of memory.
 bool ParseEventLine(EventRecord* record, const char* line);
 
+// Whether a line holds an event: read as ParseEventLine reads it, a month
+// 01-12, a day 01-31 and a year of at least four digits. Anything else in
+// [Events] is text a hand or a tool left there, never an event.
+bool IsEventLine(const char* line);
+
 // A list with its operation table and no records; null when out of memory.
 EventList* CreateEmptyEventList();
 void DestroyEventList(EventList* list);

@@ -2,8 +2,20 @@
 #include <cstdlib>
 #include <cstring>
 
+bool FlushText(ProfileText* text)
+{
+    if (!text->flush || text->length == 0)
+        return true;
+    bool ok = text->flush(text->flushContext, text->data, text->length);
+    text->length = 0;
+    text->data[0] = '\0';
+    return ok;
+}
+
 bool AppendText(ProfileText* text, const char* piece, size_t length)
 {
+    if (text->flush && length > 0 && text->length + length > PROFILE_TEXT_PIECE && !FlushText(text))
+        return false;
     if (text->length + length + 1 > text->capacity) {
         size_t capacity = text->capacity ? text->capacity : 256;
         while (capacity < text->length + length + 1) {
@@ -108,24 +120,6 @@ void ParseKeyLine(ProfileEntry* entry)
     entry->hasValue = 1;
 }
 
-// A section heading: '[' first after blanks, and the name up to the last ']'.
-bool ParseHeading(const char* line, uint32_t length, uint32_t* nameOffset, uint32_t* nameLength)
-{
-    uint32_t start = 0;
-    while (start < length && IsBlank(line[start]))
-        ++start;
-    if (start == length || line[start] != '[')
-        return false;
-    uint32_t close = length;
-    while (close > start + 1 && line[close - 1] != ']')
-        --close;
-    if (close <= start + 1)
-        return false;
-    *nameOffset = start + 1;
-    *nameLength = close - 1 - (start + 1);
-    return true;
-}
-
 // Room for one more item in an array that grows by doubling: the array as
 // it was when there is room, the grown one, or null when it cannot grow
 // (the array as it was stays valid). A count stays within an int32_t, as
@@ -209,7 +203,7 @@ void DetectNewline(ProfileDocument* document)
         }
     }
     // Without any '\n' the lines end at single CRs, as old Macintosh files have them.
-    if (std::memchr(text, '\r', document->sourceLength))
+    if (document->sourceLength > 0 && std::memchr(text, '\r', document->sourceLength))
         std::strcpy(document->newline, "\r");
 }
 
@@ -359,7 +353,42 @@ void EmitLine(ProfileText* out, const char* newline, bool* pending, const char* 
     *pending = endLength == 0;
 }
 
+// A section heading: '[' first after blanks, and the name up to the last
+// ']', without the blanks around it, as the system's reader takes it.
+bool ParseHeading(const char* line, uint32_t length, uint32_t* nameOffset, uint32_t* nameLength)
+{
+    uint32_t start = 0;
+    while (start < length && IsBlank(line[start]))
+        ++start;
+    if (start == length || line[start] != '[')
+        return false;
+    uint32_t close = length;
+    while (close > start + 1 && line[close - 1] != ']')
+        --close;
+    if (close <= start + 1)
+        return false;
+    uint32_t first = start + 1;
+    uint32_t end = close - 1;
+    while (first < end && IsBlank(line[first]))
+        ++first;
+    while (end > first && IsBlank(line[end - 1]))
+        --end;
+    *nameOffset = first;
+    *nameLength = end - first;
+    return true;
+}
+
 }  // namespace
+
+bool ReadHeadingLine(const char* line, uint32_t length, uint32_t* nameOffset, uint32_t* nameLength)
+{
+    return ParseHeading(line, length, nameOffset, nameLength);
+}
+
+void ReadEntryLine(ProfileEntry* entry)
+{
+    ParseKeyLine(entry);
+}
 
 bool SameName(const char* a, size_t aLength, const char* b, size_t bLength)
 {

@@ -7,15 +7,24 @@
 #include <cstddef>
 #include <cstdint>
 
-// A growable text of our own; data is null until the first append.
+// A growable text of our own; data is null until the first append. With a
+// flush function it is a window onto a longer text: whenever it would grow
+// past PROFILE_TEXT_PIECE, what it holds is handed to flush and dropped, so
+// that a profile of millions of events is written without being held.
 struct ProfileText {
     char* data;
     size_t length;
     size_t capacity;
+    bool (*flush)(void* context, const char* data, size_t length);  // false: the text is lost
+    void* flushContext;
 };
+
+constexpr size_t PROFILE_TEXT_PIECE = 64 * 1024;
 
 bool AppendText(ProfileText* text, const char* piece, size_t length);
 bool AppendString(ProfileText* text, const char* piece);
+// Hands what the text holds to its flush function; true when there is none.
+bool FlushText(ProfileText* text);
 void FreeText(ProfileText* text);
 
 enum ProfileEntryKind : uint8_t {
@@ -45,7 +54,7 @@ typedef bool (*ProfileLineSource)(void* context, const char* newline, ProfileTex
 
 struct ProfileSection {
     ProfileEntry header;     // "[name]"; length 0 for the lines before the first section
-    uint32_t nameOffset;     // name between the brackets, as the file spells it
+    uint32_t nameOffset;     // name between the brackets, as the file spells it, without blanks around it
     uint32_t nameLength;
     bool removed;
     ProfileEntry* entries;
@@ -76,8 +85,9 @@ constexpr int NO_SECTION = -1;
 bool ParseProfile(ProfileDocument* document, char* text, size_t length);
 void FreeProfile(ProfileDocument* document);
 
-// The first section of that name, blanks around the asked name ignored and
-// case not regarded; NO_SECTION when there is none.
+// The first section of that name, blanks around the asked name and inside
+// the heading's brackets ignored ("[ General ]" is [General]) and case not
+// regarded; NO_SECTION when there is none.
 int FindSection(const ProfileDocument* document, const char* name);
 // The first key of that name in the section, or -1.
 int FindKey(ProfileDocument* document, int section, const char* name);
@@ -107,6 +117,12 @@ bool AppendEntryCopy(ProfileDocument* document, int section, const ProfileEntry*
 
 // Name comparison of the profile functions: ASCII letters without regard to case.
 bool SameName(const char* a, size_t aLength, const char* b, size_t bLength);
+
+// One line (without its line end) as the document reads it, for reading a
+// file piece by piece: a section heading and where its name stands, or an
+// entry, whose text and length are set, split into its name and value.
+bool ReadHeadingLine(const char* line, uint32_t length, uint32_t* nameOffset, uint32_t* nameLength);
+void ReadEntryLine(ProfileEntry* entry);
 
 // The whole document as the file's text, appended to out; false when out
 // of memory.

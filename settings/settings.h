@@ -97,8 +97,13 @@ static_assert(sizeof(LogFontA) == 60, "LOGFONTA layout");
 // every key; false only when the event list cannot be created.
 bool LoadSettings();
 // Writes [Events] and then every key of every section; true and the dirty
-// flag cleared only when every write succeeded.
+// flag cleared only when every write succeeded. A profile that could not be
+// read at the load, or was read-only then, is never written (the user was
+// told at the load); another path in ProfilePath is.
 bool SaveSettings();
+// Whether ProfilePath names such a profile, so that a save point has
+// nothing more to tell.
+bool ProfileIsProtected();
 
 // Zeros every settings table, as before the load (the created fonts belong
 // to the main window and are left alone).

@@ -68,6 +68,38 @@ TEST_F(EventStore, ParsesFixedColumns)
     EXPECT_EQ(list->count, 8);
 }
 
+TEST(EventLine, TellsEventsFromOtherText)
+{
+    const struct {
+        const char* line;
+        bool event;
+    } cases[] = {
+        {"12/25/0000 Christmas", true},
+        {"01/05/1996 Dentist", true},
+        {"02/29/0000 every leap day", true},
+        {"02/29/2028 ", true},
+        {"04/31/2027 a day April lacks", true},  // an event all the same; the export leaves it out
+        {"12/31/2026", true},                 // no text
+        {"12/25/99999 x", true},              // a longer year
+        {"12/25/-1234 negative year", true},
+        {"03/04/1996x  column 10 is skipped", true},
+        {"garbage", false},
+        {"", false},
+        {"00/00/0000 ", false},
+        {"13/01/0000 no thirteenth month", false},
+        {"12/00/0000 no day 0", false},
+        {"12/32/0000 no day 32", false},
+        {"1/5/1996 one digit each", false},
+        {"12/25", false},
+        {"12/25/", false},
+        {"12/25/96 a short year", false},
+        {"12/251999 digits of the day", false},
+        {"ab/cd/efgh text", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsEventLine(c.line), c.event) << '"' << c.line << '"';
+}
+
 TEST_F(EventStore, AddsAtTheTailAndLinksBothWays)
 {
     EventRecord* first = AddEvent(list, "01/01/0000 a");

@@ -140,6 +140,11 @@ TEST_F(ProfileDifferential, HandEditedOddities)
         "top=level\r\n[General]\r\nbitmap=a.bmp\r\nBITMAP=b.bmp\r\n",
         "[Fonts]\r\nEvents=-15,0,0,0,700,0,0,0,0,1,2,2,34,Arial,\r\nMonthName=garbage\r\n",
         "[Events]\r\nItem0=12/25/99999 x\r\nItem1=12/25/2147483647 text\r\nItem2=01/01/2020 past\r\n",
+        "[ General ]\r\nUseSound=1\r\nLookAhead=3\r\n[\tColors\t]\r\nMonthName=ff\r\n",
+        "[General]\r\nDropShadow=3\r\n[ general ]\r\nDropShadow=9\r\nEventLines=7\r\n",
+        "[ Events ]\r\nItem0=12/25/0000 spaced\r\n[Events]\r\nItem0=01/01/0000 second\r\n",
+        "[Events]\r\nItem0=garbage\r\nItem1=12/25/0000 Christmas\r\nItem2=13/01/0000 month 13\r\n"
+        "Item4 = 'quoted junk' \r\nItem1=shadowed junk\r\n",
     };
     int n = 0;
     for (const char* text : texts)

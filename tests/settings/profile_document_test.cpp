@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "settings/profile_document.h"
 
 namespace {
@@ -73,6 +74,8 @@ TEST(ProfileDocument, LookupsFollowTheSystemsRules)
         "onlyInSecond=1\r\n"
         "[ Spaced ]\r\n"
         "in=1\r\n"
+        "[\tTabbed\x1a]\r\n"
+        "in=2\r\n"
         "[Custom Colors]\r\n"
         "Color0=ff\r\n");
     struct Case {
@@ -92,7 +95,8 @@ TEST(ProfileDocument, LookupsFollowTheSystemsRules)
         {"General", "eq", "a=b"},
         {"General", "onlyInSecond", "<none>"},  // only the first of two sections counts
         {"General", "missing", "<none>"},
-        {"Spaced", "in", "<none>"},  // the brackets' blanks are part of the name
+        {"Spaced", "in", "1"},  // blanks inside the brackets are not part of the name
+        {"Tabbed", "in", "2"},
         {"Custom Colors", "color0", "ff"},
     };
     for (const Case& c : cases)
@@ -176,6 +180,37 @@ TEST(ProfileDocument, LargeSectionsAreLookedUpAndWrittenByName)
             added += "New" + std::to_string(n) + "=x\n";
         return added;
     }());
+}
+
+// Collects the pieces a flushing text hands over.
+bool CollectPiece(void* context, const char* data, size_t length)
+{
+    static_cast<std::vector<std::string>*>(context)->push_back(std::string(data, length));
+    return true;
+}
+
+TEST(ProfileDocument, AFlushingTextGetsTheWholeTextInBoundedPieces)
+{
+    std::string text = "[Big]\r\n";
+    for (int n = 0; n < 20000; ++n)
+        text += "Key" + std::to_string(n) + "=value " + std::to_string(n) + "\r\n";
+    Document document(text);
+    ASSERT_TRUE(WriteProfileString(&document.doc, "Big", "Added", "at the end"));
+    const std::string whole = document.Text();
+    std::vector<std::string> pieces;
+    ProfileText out = {};
+    out.flush = CollectPiece;
+    out.flushContext = &pieces;
+    ASSERT_TRUE(WriteProfileText(&document.doc, &out));
+    ASSERT_TRUE(FlushText(&out));
+    FreeText(&out);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+        EXPECT_LE(piece.size(), PROFILE_TEXT_PIECE);
+        joined += piece;
+    }
+    EXPECT_GT(pieces.size(), 4u);
+    EXPECT_EQ(joined, whole);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "settings/profile_events.h"
+#include "settings/profile_reader.h"
 
 namespace {
 
@@ -16,33 +17,41 @@ std::vector<std::string> Texts(EventList* list)
     return texts;
 }
 
-// Loads the events of a profile text into a new list.
+// Loads the events of a profile text into a new list, as the load reads
+// the file; Saved() reads the text again, as the save does, and puts the
+// list back into it.
 struct Loaded {
-    ProfileDocument doc;
+    std::string source;
     EventList* list;
-    explicit Loaded(const std::string& text)
+    explicit Loaded(const std::string& text) : source(text)
     {
-        char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-        std::memcpy(copy, text.data(), text.size());
-        EXPECT_TRUE(ParseProfile(&doc, copy, text.size()));
         list = CreateEmptyEventList();
-        EXPECT_TRUE(ReadEventsSection(&doc, list));
-    }
-    ~Loaded()
-    {
+        EventItems items;
+        StartEventItems(&items, list);
+        ProfileDocument doc;
+        EXPECT_TRUE(ReadProfileText(text.data(), text.size(), TakeItemLine, &items, &doc));
+        EXPECT_TRUE(SettleEventItems(&items));
+        FreeEventItems(&items);
         FreeProfile(&doc);
-        DestroyEventList(list);
     }
+    ~Loaded() { DestroyEventList(list); }
     // The profile's text after the events were put back from the list.
     std::string Saved()
     {
-        EventLinesSource source = {list, true};
-        EXPECT_TRUE(PutEventsSection(&doc, &source));
+        EventItems items;
+        StartEventItems(&items, nullptr);
+        ProfileDocument doc;
+        EXPECT_TRUE(ReadProfileText(source.data(), source.size(), TakeItemLine, &items, &doc));
+        EXPECT_TRUE(SettleEventItems(&items));
+        EventLinesSource lines = {list, &items, true};
+        EXPECT_TRUE(PutEventsSection(&doc, &lines));
         ProfileText out = {};
         EXPECT_TRUE(WriteProfileText(&doc, &out));
-        EXPECT_TRUE(source.allWhole);
+        EXPECT_TRUE(lines.allWhole);
         std::string text(out.data, out.length);
         FreeText(&out);
+        FreeProfile(&doc);
+        FreeEventItems(&items);
         return text;
     }
 };
@@ -119,6 +128,48 @@ TEST(ProfileEvents, EveryLineComesBackUnchanged)
     Loaded loaded("[Events]\r\nItem0=12/25/99999 x\r\n");
     EXPECT_EQ(loaded.list->head->year, 99999);
     EXPECT_STREQ(loaded.list->head->text, "x");
+}
+
+TEST(ProfileEvents, LinesThatAreNoEventsAreNeverShownAndKeptAsTheyWere)
+{
+    const char* values[] = {
+        "garbage",
+        "00/00/0000 ",                // what a cut or empty line used to be saved as
+        "13/01/0000 no thirteenth month",
+        "01/32/0000 no day 32",
+        "1/5/1996 one digit each",
+        "12/25",
+        "12/25/ 96 a short year",
+        "ab/cd/efgh text",
+        "'quoted garbage'",
+    };
+    for (const char* value : values) {
+        std::string text = std::string("[Events]\r\nItem0=") + value +
+                           "\r\nItem1=12/25/0000 Christmas\r\nItem2 = " + value + " \r\n";
+        Loaded loaded(text);
+        EXPECT_EQ(Texts(loaded.list), std::vector<std::string>{"Christmas"}) << value;
+        EXPECT_EQ(loaded.Saved(), text) << value;
+    }
+}
+
+TEST(ProfileEvents, KeptLinesKeepTheirNumbersAndTheEventsTakeTheOthers)
+{
+    Loaded loaded(
+        "[Events]\r\n"
+        "Item0=01/01/0000 a\r\n"
+        "Item1=junk\r\n"
+        "Item5=01/02/0000 b\r\n"
+        "Item0=more junk\r\n"       // shadowed by the first Item0: never read
+        "Item9=late junk\r\n");
+    EXPECT_EQ(Texts(loaded.list), (std::vector<std::string>{"a", "b"}));
+    AddEvent(loaded.list, "03/03/0000 c");
+    EXPECT_EQ(loaded.Saved(),
+              "[Events]\r\n"
+              "Item0=01/01/0000 a\r\n"
+              "Item1=junk\r\n"
+              "Item2=01/02/0000 b\r\n"
+              "Item3=03/03/0000 c\r\n"
+              "Item9=late junk\r\n");
 }
 
 TEST(ProfileEvents, LongestTextRoundTripsWhole)

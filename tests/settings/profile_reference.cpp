@@ -45,39 +45,62 @@ void LoadReferenceEvents(EventList* list, const char* path)
     char value[VALUE_BUFFER_SIZE];
     for (int32_t n : numbers) {
         std::snprintf(key, sizeof key, "Item%d", n);
-        if (GetPrivateProfileStringA(EVENTS_SECTION, key, "", value, VALUE_LIMIT, path) > 0)
+        if (GetPrivateProfileStringA(EVENTS_SECTION, key, "", value, VALUE_LIMIT, path) > 0 && IsEventLine(value))
             AddEvent(list, value);
     }
 }
 
+struct KeptKey {
+    std::string name;
+    std::string value;
+    int32_t number;  // of an Item<number> key that holds no event; -1 for other keys
+};
+
 void SaveReferenceEvents(EventList* list, const char* path)
 {
-    // Keys of [Events] that are not Item<number> stay.
+    // Keys of [Events] that are not Item<number> stay, and so do Item keys
+    // whose value is no event, under their numbers.
     std::vector<char> buffer(1 << 20);
     DWORD length = GetPrivateProfileSectionA(EVENTS_SECTION, buffer.data(), DWORD(buffer.size()), path);
-    std::vector<std::pair<std::string, std::string>> kept;
+    std::vector<KeptKey> kept;
+    std::vector<std::string> seen;  // of keys with one name, the system reads the first
+    char value[VALUE_BUFFER_SIZE];
     for (const std::string& line : ZeroSeparated(buffer, length)) {
         size_t equals = line.find('=');
         std::string name = line.substr(0, equals);
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
-        bool seen = false;  // of keys with one name, the system reads the first
-        for (const auto& entry : kept)
-            seen |= lstrcmpiA(entry.first.c_str(), name.c_str()) == 0;
-        if (!seen && ItemKeyNumber(name.c_str(), name.size()) < 0)
-            kept.push_back({name, equals == std::string::npos ? "" : line.substr(equals + 1)});
+        bool again = false;
+        for (const std::string& other : seen)
+            again |= lstrcmpiA(other.c_str(), name.c_str()) == 0;
+        seen.push_back(name);
+        if (again)
+            continue;
+        int32_t number = ItemKeyNumber(name.c_str(), name.size());
+        if (number >= 0 && (GetPrivateProfileStringA(EVENTS_SECTION, name.c_str(), "", value, VALUE_LIMIT, path) == 0 ||
+                            IsEventLine(value)))
+            continue;
+        kept.push_back({name, equals == std::string::npos ? "" : line.substr(equals + 1), number});
     }
+    std::stable_sort(kept.begin(), kept.end(), [](const KeptKey& a, const KeptKey& b) { return a.number < b.number; });
     WritePrivateProfileStringA(EVENTS_SECTION, nullptr, nullptr, path);
-    for (const auto& entry : kept)
-        WritePrivateProfileStringA(EVENTS_SECTION, entry.first.c_str(), entry.second.c_str(), path);
+    size_t k = 0;
+    for (; k < kept.size() && kept[k].number < 0; ++k)
+        WritePrivateProfileStringA(EVENTS_SECTION, kept[k].name.c_str(), kept[k].value.c_str(), path);
     char key[32];
     char line[256];
     RewindEvents(list);
     int n = 0;
-    while (EventRecord* record = NextEvent(list)) {
-        std::snprintf(key, sizeof key, "Item%d", n++);
+    for (EventRecord* record = NextEvent(list); record || k < kept.size(); ++n) {
+        if (k < kept.size() && (!record || kept[k].number == n)) {
+            WritePrivateProfileStringA(EVENTS_SECTION, kept[k].name.c_str(), kept[k].value.c_str(), path);
+            ++k;
+            continue;
+        }
+        std::snprintf(key, sizeof key, "Item%d", n);
         FormatEventLine(line, sizeof line, record);
         WritePrivateProfileStringA(EVENTS_SECTION, key, line, path);
+        record = NextEvent(list);
     }
 }
 

@@ -1,15 +1,6 @@
-#include <gtest/gtest.h>
-#include <windows.h>
-#include <cstdio>
 #include <cstring>
-#include <string>
-#include "app/app_globals.h"
-#include "calendar/dates.h"
-#include "calendar/event_store.h"
 #include "settings/profile_file.h"
-#include "settings/settings.h"
-#include "tests/support/message_boxes.h"
-#include "tests/support/temp_folder.h"
+#include "tests/settings/profile_fixture.h"
 
 namespace {
 
@@ -64,24 +55,8 @@ const char DEFAULT_SETTINGS_TEXT[] =
     "ChangeTitle=click.wav\r\n"
     "Close=rachet.wav\r\n"
     "DropShadow=hollow.wav\r\n"
-    "LookAhead=clunk.wav\r\n";
-
-// The lines of one section of a profile text, from its heading to the next.
-std::string SectionText(const std::string& text, const std::string& section)
-{
-    std::string heading = "[" + section + "]\r\n";
-    size_t start = text.find(heading);
-    if (start == std::string::npos)
-        return "";
-    start += heading.size();
-    size_t end = text.find("\r\n[", start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
-}
-
-bool HasLine(const std::string& sectionText, const std::string& line)
-{
-    return ("\r\n" + sectionText).find("\r\n" + line + "\r\n") != std::string::npos;
-}
+    "LookAhead=clunk.wav\r\n"
+    "; end of Daymark's profile\r\n";  // tells a file written whole from one cut short
 
 // A copy of every table, to compare a reload with what was saved.
 struct TablesSnapshot {
@@ -109,41 +84,6 @@ TablesSnapshot TakeSnapshot()
     s.remindBefore = RemindBefore;
     return s;
 }
-
-class ProfileSettings : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ResetSettingsTables();
-        Events = nullptr;
-        AppState.dirty = 0;
-        Today = CalendarDate{126, 5, 1, 15};  // Monday 15 June 2026
-        UseProfile(folder.file("daymark.ini"));
-    }
-    void TearDown() override { ForgetLoad(); }
-
-    void UseProfile(const std::string& path)
-    {
-        profile = path;
-        ASSERT_LT(path.size(), sizeof ProfilePath);
-        std::snprintf(ProfilePath, sizeof ProfilePath, "%s", path.c_str());
-    }
-    void ForgetLoad()
-    {
-        DestroyEventList(Events);
-        Events = nullptr;
-        ResetSettingsTables();
-    }
-    // Loads the profile after forgetting any earlier load.
-    void Reload()
-    {
-        ForgetLoad();
-        ASSERT_TRUE(LoadSettings());
-    }
-
-    TempFolder folder;
-    std::string profile;
-};
 
 TEST_F(ProfileSettings, NoFileGivesDefaultsAndTheFirstSaveWritesEveryKey)
 {
@@ -230,6 +170,23 @@ TEST_F(ProfileSettings, HandWrittenValuesLoadAndSaveBackInTheirForms)
     std::string sounds = SectionText(text, "Sounds");
     EXPECT_TRUE(HasLine(sounds, "DropShadow=gong.wav")) << sounds;
     EXPECT_TRUE(HasLine(sounds, "TodayEvent=")) << sounds;
+}
+
+TEST_F(ProfileSettings, BlanksInsideTheBracketsNameTheSameSection)
+{
+    // Hand edits and some tools write "[ General ]"; the system's reader
+    // takes it for [General].
+    WriteWholeFile(profile, "[ General ]\r\nUseSound=1\r\n[\tColors ]\r\nMonthName=ff\r\n");
+    ASSERT_TRUE(LoadSettings());
+    EXPECT_EQ(GeneralSettings.UseSound, 1);
+    EXPECT_EQ(ColorTable[CT_MONTH_NAME], 0xFFu);
+    ASSERT_TRUE(SaveSettings());
+    std::string text = ReadWholeFile(profile);
+    EXPECT_EQ(text.find("[General]"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[Colors]"), std::string::npos) << text;
+    EXPECT_TRUE(HasLine(SectionText(text, " General "), "UseSound=1")) << text;
+    EXPECT_TRUE(HasLine(SectionText(text, " General "), "DropShadow=5")) << text;
+    EXPECT_TRUE(HasLine(SectionText(text, "\tColors "), "MonthName=0000ff")) << text;
 }
 
 TEST_F(ProfileSettings, RemindBeforeIsReadWithinItsBoundsAndSavedBack)
@@ -334,27 +291,6 @@ TEST_F(ProfileSettings, AProfileThatCannotBeReplacedStaysByteForByte)
     EXPECT_EQ(AppState.dirty, 1);
     EXPECT_EQ(ReadWholeFile(profile), old);
     RemoveDirectoryA((profile + ".tmp").c_str());
-}
-
-// Presses OK on the next box captioned "Daymark"; 1 when one came.
-TEST_F(ProfileSettings, MissingProfileIsPutBackFromTheUnfinishedSaveOrTheBackup)
-{
-    EXPECT_FALSE(RestoreMissingProfile(profile.c_str()));  // nothing to restore from
-    WriteWholeFile(profile + ".bak", "[Events]\r\nItem0=01/01/0000 from the backup\r\n");
-    WriteWholeFile(profile + ".tmp", "[Events]\r\nItem0=01/01/0000 from the new copy\r\n");
-    std::string restored[2];
-    for (std::string& text : restored) {
-        DeleteFileA(profile.c_str());
-        MessageBoxWatcher watcher("Daymark");
-        EXPECT_TRUE(RestoreMissingProfile(profile.c_str()));
-        EXPECT_NE(watcher.Text(), "") << "the user is told";
-        Reload();
-        ASSERT_EQ(Events->count, 1);
-        text = Events->head->text;
-    }
-    EXPECT_EQ(restored[0], "from the new copy");
-    EXPECT_EQ(restored[1], "from the backup");
-    EXPECT_EQ(GetFileAttributesA((profile + ".bak").c_str()) != INVALID_FILE_ATTRIBUTES, true);
 }
 
 }  // namespace
