@@ -90,3 +90,58 @@ CommandLineResult ParseCommandLine(const char* line, char* profilePath, size_t p
     *countdownActive = *countdownSeconds;
     return COMMAND_LINE_OK;
 }
+
+static bool IsSeparator(char c)
+{
+    return c == '\\' || c == '/' || c == ':';
+}
+
+bool NamesReservedDevice(const char* path)
+{
+    // A colon at the end, as in "NUL:", still names the device.
+    size_t end = std::strlen(path);
+    if (end > 0 && path[end - 1] == ':')
+        --end;
+    size_t start = end;
+    while (start > 0 && !IsSeparator(path[start - 1]))
+        --start;
+    // The system reads the name up to its first dot, without the blanks
+    // at its end.
+    size_t length = 0;
+    while (start + length < end && path[start + length] != '.')
+        ++length;
+    while (length > 0 && path[start + length - 1] == ' ')
+        --length;
+    if (length != 3 && length != 4)
+        return false;
+    char word[4];
+    for (size_t i = 0; i < 3; ++i) {
+        char c = path[start + i];
+        word[i] = (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    }
+    word[3] = ' ';
+    // Three letters alone, or COM and LPT with a digit from 1 to 9.
+    const char* devices = "CON PRN AUX NUL ";
+    if (length == 4) {
+        const char digit = path[start + 3];
+        if (digit < '1' || digit > '9')
+            return false;
+        devices = "COM LPT ";
+    }
+    for (; *devices; devices += 4) {
+        if (std::memcmp(devices, word, 4) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool IsBareFileName(const char* path)
+{
+    if (path[0] == '\0')
+        return false;
+    for (const char* p = path; *p; ++p) {
+        if (IsSeparator(*p))
+            return false;
+    }
+    return true;
+}

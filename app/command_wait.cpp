@@ -5,6 +5,7 @@
 
 int WaitingCommand;
 static bool RecreationNotedFlag;
+static int ModalWaits;
 
 void NoteRecreationDue()
 {
@@ -30,7 +31,17 @@ bool RecreationDue()
 
 bool CommandMustWait()
 {
-    return CompanionCallActive || RecreationDue();
+    return CompanionCallActive || ModalWaits > 0 || RecreationDue();
+}
+
+void BeginModalWait()
+{
+    ++ModalWaits;
+}
+
+void EndModalWait()
+{
+    --ModalWaits;
 }
 
 void KeepWaitingCommand(int command)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include "app/app_globals.h"
+#include "app/command_wait.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 
@@ -16,10 +17,18 @@ void SaveIfDirty(HWND owner)
 {
     if (!AppState.dirty || SaveSettings())
         return;
+    // A read-only or unreadable profile was told of once, at the load; its
+    // changes stay in memory without a box at every save point.
+    if (ProfileIsProtected())
+        return;
     // Room for the text around the longest path the profile path holds.
     char text[sizeof SAVE_FAILED_FORMAT + PROFILE_PATH_SIZE];
     FormatBounded(text, sizeof text, SAVE_FAILED_FORMAT, ProfilePath);
+    // The box's loop runs the window's messages: a Close or Exit that comes
+    // meanwhile waits until the box is answered.
+    BeginModalWait();
     MessageBoxA(owner, text, "Daymark", MB_ICONHAND | MB_OK);
+    EndModalWait();
 }
 
 static INT_PTR CALLBACK LastSaveProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
@@ -66,9 +75,19 @@ static bool SaveInChosenFile()
     return saved;
 }
 
-void SaveBeforeExit()
+static bool QuitPending()
+{
+    MSG quit;
+    return PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+}
+
+void SaveBeforeExit(HWND window)
 {
     while (AppState.dirty && !SaveSettings()) {
+        // No one is left to ask for: a dialog would end at once, again and
+        // again.
+        if (!IsWindow(window) || QuitPending())
+            return;
         INT_PTR choice = DialogBoxParamA(AppInstance, MAKEINTRESOURCEA(IDD_LAST_SAVE), nullptr, LastSaveProc, 0);
         if (choice == IDC_QUIT_UNSAVED || choice <= 0)
             return;

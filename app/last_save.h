@@ -9,5 +9,5 @@ void SaveIfDirty(HWND owner);
 
 // The program is ending, so a failed save cannot wait for a later one: the
 // user chooses to try again, to save into another file, or to quit without
-// saving.
-void SaveBeforeExit();
+// saving. It gives up when the window has gone or a quit is pending.
+void SaveBeforeExit(HWND window);

@@ -1,5 +1,6 @@
 #include "app/message_loop.h"
 #include "app/app_globals.h"
+#include "app/calendar_file_commands.h"
 #include "app/command_wait.h"
 #include "app/ctl3d.h"
 #include "app/grid_keys.h"
@@ -23,6 +24,8 @@ static void RecreateMainWindow()
         return;
     }
     PostWaitingCommand(MainWindow());
+    // Calendar files that waited for an import's box go on in the new window.
+    ImportCalendarFileAfterStart(MainWindow());
 }
 
 // The focus is shown once the user has used the keyboard in the window,

@@ -1,5 +1,6 @@
 #include "app/single_instance.h"
 #include "base/messages.h"
+#include "base/proc_address.h"
 
 // No "Global\" or "Local\" prefix: older systems refuse a backslash, and a
 // name without one is already per session where there are sessions.
@@ -13,13 +14,10 @@ static InstanceClaim FirstCopy()
     return InstanceClaim{true, nullptr};
 }
 
-// A later copy has no use for the mutex once it knows who runs.
+// The mutex stays open: should the running copy refuse the hand-over, this
+// copy waits on it.
 static InstanceClaim LaterCopy(HWND runningWindow)
 {
-    if (InstanceMutex) {
-        CloseHandle(InstanceMutex);
-        InstanceMutex = nullptr;
-    }
     return InstanceClaim{false, runningWindow};
 }
 
@@ -60,16 +58,42 @@ InstanceClaim ClaimSingleInstance(DWORD waitMilliseconds)
     return LaterCopy(nullptr);
 }
 
+bool WaitForEndingCopy(DWORD milliseconds)
+{
+    // Without the mutex there is nothing to wait on; the window decides.
+    if (!InstanceMutex)
+        return FindWindowA(MAIN_CLASS_NAME, nullptr) == nullptr;
+    return TakeMutex(milliseconds);
+}
+
 void ReleaseSingleInstance()
 {
     if (!InstanceMutex)
         return;
+    // Fails harmlessly in a later copy, which never owned it.
     ReleaseMutex(InstanceMutex);
     CloseHandle(InstanceMutex);
     InstanceMutex = nullptr;
 }
 
-void ShowRunningCopy(HWND runningWindow)
+using SendTimeoutFunction = LRESULT(WINAPI*)(HWND, UINT, WPARAM, LPARAM, UINT, UINT, PDWORD_PTR);
+
+bool ShowRunningCopy(HWND runningWindow)
 {
+    // Win32s may lack the call; there the request is posted, as before.
+    auto sendWithTimeout =
+        ProcAs<SendTimeoutFunction>(GetProcAddress(GetModuleHandleA("USER32.DLL"), "SendMessageTimeoutA"));
+    if (!sendWithTimeout) {
+        PostMessageA(runningWindow, MSG_SHOW_INSTANCE, 0, 0);
+        return true;
+    }
+    DWORD_PTR answer = 0;
+    if (sendWithTimeout(runningWindow, MSG_SHOW_INSTANCE, 0, 0, SMTO_NORMAL, SHOW_ANSWER_WAIT, &answer))
+        return static_cast<LRESULT>(answer) != SHOW_REFUSED_ENDING;
+    // A window that went meanwhile belonged to a copy that ended.
+    if (!IsWindow(runningWindow))
+        return false;
+    // Too busy to answer in time: it shows itself when it gets to it.
     PostMessageA(runningWindow, MSG_SHOW_INSTANCE, 0, 0);
+    return true;
 }

@@ -42,9 +42,9 @@ void RegisterMainWindowClass(HINSTANCE instance)
     RegisterClassA(&windowClass);
 }
 
-bool SetDefaultProfilePath(HINSTANCE instance)
+BesideModuleResult SetDefaultProfilePath(HINSTANCE instance)
 {
-    return PathBesideModule(instance, "daymark.ini", ProfilePath, sizeof ProfilePath);
+    return FindPathBesideModule(instance, "daymark.ini", ProfilePath, sizeof ProfilePath);
 }
 
 // Windows NT 4.0 and every later version have the tray in their shell.
@@ -113,19 +113,66 @@ void ReleaseOptionalLibraries()
     IsWindowsNTWithTray = 0;
 }
 
-// The profile functions would look for a relative name in the Windows
-// folder; the user who types one means the current folder.
-static bool ResolveProfilePath()
+static bool IsFile(const char* path)
 {
-    if (ProfilePath[0] == '\0')
-        return true;
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// A relative path is the current folder's: the profile functions would look
+// for it in the Windows folder, and the user who types one means the current
+// folder. False when the full path does not fit.
+static bool ResolveInCurrentFolder(char* path)
+{
     char full[PROFILE_PATH_SIZE];
     char* name = nullptr;
-    DWORD length = GetFullPathNameA(ProfilePath, sizeof full, full, &name);
+    DWORD length = GetFullPathNameA(path, sizeof full, full, &name);
     if (length == 0 || length >= sizeof full)
         return false;
-    std::memcpy(ProfilePath, full, length + 1);
+    std::memcpy(path, full, length + 1);
     return true;
+}
+
+// A bare name that the current folder does not have may be a profile kept
+// in the Windows folder, where the profile functions and earlier versions
+// put one.
+static void FindBareNameInWindowsFolder(const char* typed)
+{
+    if (!IsBareFileName(typed) || IsFile(ProfilePath))
+        return;
+    char inWindows[PROFILE_PATH_SIZE];
+    UINT length = GetWindowsDirectoryA(inWindows, sizeof inWindows);
+    if (length == 0 || length >= sizeof inWindows)
+        return;
+    const char* separator = inWindows[length - 1] == '\\' ? "" : "\\";
+    if (FormatBounded(inWindows + length, sizeof inWindows - length, "%s%s", separator, typed) < 0)
+        return;
+    if (IsFile(inWindows))
+        lstrcpynA(ProfilePath, inWindows, sizeof ProfilePath);
+}
+
+static const char DEVICE_NAME_FORMAT[] =
+    "%s names a device of the system, such as NUL or COM1, not a file.\nName another file.";
+
+static void RefuseDeviceName(const char* typed)
+{
+    char text[sizeof DEVICE_NAME_FORMAT + PROFILE_PATH_SIZE];
+    FormatBounded(text, sizeof text, DEVICE_NAME_FORMAT, typed);
+    ShowStopBox(nullptr, text, true);
+}
+
+// The default profile; false (after telling the user) when it has no path.
+static bool FindDefaultProfile(HINSTANCE instance)
+{
+    BesideModuleResult result = SetDefaultProfilePath(instance);
+    if (result == BESIDE_MODULE_NO_ANSI_NAME)
+        ShowStopBox(nullptr, "The name of the program's folder has characters outside the system's code page, "
+                             "and the folder has no short name.\nMove Daymark to another folder, or name a "
+                             "profile file on the command line.", true);
+    else if (result != BESIDE_MODULE_OK)
+        ShowStopBox(nullptr, "The program's folder has too long a path for the profile file "
+                             "daymark.ini.\nName a profile file on the command line.", true);
+    return result == BESIDE_MODULE_OK;
 }
 
 // Settles ProfilePath, CountdownSeconds and CountdownActive; false (after
@@ -135,6 +182,8 @@ static bool ReadCommandLine(HINSTANCE instance, const char* commandLine)
     ProfilePath[0] = '\0';
     CountdownSeconds = 0;
     CountdownActive = 0;
+    char typed[PROFILE_PATH_SIZE];
+    typed[0] = '\0';
     if (commandLine && commandLine[0] != '\0') {
         CommandLineResult result =
             ParseCommandLine(commandLine, ProfilePath, sizeof ProfilePath, &CountdownSeconds, &CountdownActive);
@@ -142,23 +191,24 @@ static bool ReadCommandLine(HINSTANCE instance, const char* commandLine)
             ShowStopBox(nullptr, USAGE_TEXT, true);
             return false;
         }
-        if (result != COMMAND_LINE_OK || !ResolveProfilePath()) {
+        if (result == COMMAND_LINE_OK && NamesReservedDevice(ProfilePath)) {
+            RefuseDeviceName(ProfilePath);
+            return false;
+        }
+        std::memcpy(typed, ProfilePath, sizeof typed);
+        if (result != COMMAND_LINE_OK || (ProfilePath[0] != '\0' && !ResolveInCurrentFolder(ProfilePath))) {
             ShowStopBox(nullptr, PATH_TOO_LONG_TEXT, true);
             return false;
         }
     }
     // A calendar file is imported into the default profile.
-    TakeCalendarFileArgument(ProfilePath);
+    if (!TakeCalendarFileArgument(ProfilePath))
+        FindBareNameInWindowsFolder(typed);
     if (CountdownSeconds < 0) {
         ShowStopBox(nullptr, USAGE_TEXT, true);
         return false;
     }
-    if (ProfilePath[0] == '\0' && !SetDefaultProfilePath(instance)) {
-        ShowStopBox(nullptr, "The program's folder has too long a path for the profile file "
-                             "daymark.ini.\nName a profile file on the command line.", true);
-        return false;
-    }
-    return true;
+    return ProfilePath[0] != '\0' || FindDefaultProfile(instance);
 }
 
 void WarnIfProfileFolderMissing()
@@ -226,16 +276,31 @@ static int RunFirstCopy(HINSTANCE instance, const char* commandLine, int showCom
     return result;
 }
 
+// A later copy reads nothing else of its command line than a calendar file
+// to hand over; true when the running copy took the hand-over.
+static bool HandOverToRunningCopy(HWND runningWindow, const char* commandLine)
+{
+    return HandCalendarFileToRunningCopy(runningWindow, commandLine) || ShowRunningCopy(runningWindow);
+}
+
+static const char STILL_ENDING_TEXT[] = "Daymark is still closing. Start it again once it has closed.";
+
 int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand)
 {
     AppInstance = instance;
-    // A later copy reads nothing else of its command line than a calendar
-    // file to hand over.
     InstanceClaim claim = ClaimSingleInstance(RUNNING_COPY_WAIT);
     if (!claim.first) {
-        if (claim.runningWindow && !HandCalendarFileToRunningCopy(claim.runningWindow, commandLine))
-            ShowRunningCopy(claim.runningWindow);
-        return 0;
+        if (!claim.runningWindow || HandOverToRunningCopy(claim.runningWindow, commandLine)) {
+            ReleaseSingleInstance();
+            return 0;
+        }
+        // The running copy is ending: once it has saved and gone, this copy
+        // runs in its place, so that the start is not lost.
+        if (!WaitForEndingCopy(ENDING_COPY_WAIT)) {
+            ReleaseSingleInstance();
+            ShowStopBox(nullptr, STILL_ENDING_TEXT, true);
+            return 0;
+        }
     }
     // The mutex is held until the window has saved and gone, so that a copy
     // started meanwhile waits and then reads the saved profile.

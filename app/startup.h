@@ -2,6 +2,7 @@
 // path, platform and optional libraries, then the message loop.
 #pragma once
 #include <windows.h>
+#include "base/program_folder.h"
 
 // The whole run; returns the process result.
 int RunDaymark(HINSTANCE instance, const char* commandLine, int showCommand);
@@ -19,8 +20,8 @@ void ReleaseOptionalLibraries();
 // the user is told at start-up, before adding events.
 void WarnIfProfileFolderMissing();
 
-// "daymark.ini" beside the program; false when that path does not fit.
-bool SetDefaultProfilePath(HINSTANCE instance);
+// "daymark.ini" beside the program, or why there is no such path.
+BesideModuleResult SetDefaultProfilePath(HINSTANCE instance);
 
 void RegisterMainWindowClass(HINSTANCE instance);
 

@@ -4,7 +4,7 @@
 #include "app/app_globals.h"
 #include "app/calendar_refresh.h"
 #include "app/last_save.h"
-#include "app/reminder_window.h"
+#include "app/program_end.h"
 #include "app/reminders.h"
 #include "app/tray_icon.h"
 #include "base/messages.h"
@@ -48,10 +48,14 @@ LRESULT OnCreate(HWND window)
     return 0;
 }
 
-LRESULT OnDestroy(HWND window)
+void StopWindowTimers(HWND window)
 {
     KillTimer(window, TIMER_ID);
     KillTimer(window, REMINDER_TIMER_ID);
+}
+
+void NoteWindowPlace(HWND window)
+{
     // The restored rectangle, so that a minimised or hidden window stores
     // the place it would come back to.
     WINDOWPLACEMENT placement = {};
@@ -62,14 +66,21 @@ LRESULT OnDestroy(HWND window)
         WindowPos.x = placement.rcNormalPosition.left;
         WindowPos.y = placement.rcNormalPosition.top;
     }
-    // Only a re-creation goes on running; every other destruction is the
-    // last save of the run.
-    if (Recreating)
+}
+
+LRESULT OnDestroy(HWND window)
+{
+    // Only a re-creation goes on running. The end of the program saved
+    // before the destruction; a window destroyed otherwise saves now.
+    if (Recreating) {
+        StopWindowTimers(window);
+        NoteWindowPlace(window);
         SaveIfDirty(nullptr);
-    else
-        SaveBeforeExit();
-    if (GeneralSettings.UseTray)
-        RemoveTrayIcon();
+        if (GeneralSettings.UseTray)
+            RemoveTrayIcon();
+    } else {
+        SaveAtProgramEnd(window);
+    }
 
     DeleteListBackBrush();
     DeleteDisplayFonts();
@@ -80,12 +91,12 @@ LRESULT OnDestroy(HWND window)
     SavedMenu = nullptr;
 
     if (!Recreating) {
-        CloseReminderWindow();
         ReleaseBackgroundBitmap();
         PostQuitMessage(0);
         DestroyEventList(Events);
         Events = nullptr;
         AppState.mainWindow = nullptr;
+        ProgramEndDone();
     }
     Recreating = 0;
     return 0;

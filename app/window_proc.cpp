@@ -133,6 +133,9 @@ static LRESULT OnDialogBorder(HWND window, WPARAM wParam, LPARAM lParam)
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT refusal = 0;
+    if (ProgramEnding() && RefuseWhileEnding(message, &refusal))
+        return refusal;
     switch (message) {
     case WM_CREATE:
         AcceptDroppedFiles(window);

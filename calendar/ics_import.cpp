@@ -84,6 +84,8 @@ const Reason REASONS[] = {
     {&IcsReadSummary::past, "lies in the past", "lie in the past"},
     {&IcsReadSummary::unsupported, "repeats in a way Daymark cannot show", "repeat in a way Daymark cannot show"},
     {&IcsReadSummary::later, "repeats only after the coming year", "repeat only after the coming year"},
+    {&IcsReadSummary::extraDatesLater, "has extra dates (RDATE) after the coming year that Daymark cannot show",
+     "have extra dates (RDATE) after the coming year that Daymark cannot show"},
     {&IcsReadSummary::cancelled, "was cancelled", "were cancelled"},
     {&IcsReadSummary::noDate, "has no date Daymark can read", "have no date Daymark can read"},
     {&IcsReadSummary::noText, "has no text", "have no text"},

@@ -53,6 +53,7 @@ struct EventState {
     bool ruleOverlong;
     char rule[RULE_SIZE];
     bool hasExtraDates;  // RDATE
+    bool extraDateAhead;  // an RDATE on or after today
     bool badDates;       // an RDATE or EXDATE that could not be read
     bool extraDateLater;
     bool exclusionAhead;  // an EXDATE on or after today
@@ -72,6 +73,10 @@ struct IcsReader {
     int depth;       // components open
     int eventDepth;  // depth of the open VEVENT, -1 when none
     int64_t stepsUsed;
+    bool lineTaken;  // the first line has come: a byte-order mark can start only that one
+    bool startSeen;  // the first line that is not blank has come
+    bool stopped;    // it was no calendar's start, and a start was required
+    uint32_t startBytes;  // bytes read while the required start was awaited
     EventState event;
 };
 
@@ -578,7 +583,8 @@ static void FinishRepeatingEvent(IcsReader* reader, const char* text)
         ++summary.unsupported;
         return;
     }
-    if (hasRule && !event.hasExtraDates && !event.exclusionAhead && IsPlainYearly(rule, event.start)) {
+    // Extra dates in the past change nothing of what the event shows from now on.
+    if (hasRule && !event.extraDateAhead && !event.exclusionAhead && IsPlainYearly(rule, event.start)) {
         Hand(reader, event.start.month, event.start.day, 0, text);
         return;
     }
@@ -605,6 +611,10 @@ static void FinishRepeatingEvent(IcsReader* reader, const char* text)
         return;
     }
     HandWindowDays(reader, days, text);
+    // Single events stop at the end of the coming year, and so extra dates
+    // after it are lost; the user is told.
+    if (event.extraDateLater)
+        ++summary.extraDatesLater;
 }
 
 static void FinishEvent(IcsReader* reader)
@@ -668,6 +678,8 @@ static void TakeDateList(IcsReader* reader, const IcsContentLine& line, bool exc
         if (!ToLocal(reader, &t, utc))
             return false;
         int64_t d = DayNumber(t.year, t.month, t.day);
+        if (!exclusion && d >= reader->windowStart)
+            event.extraDateAhead = true;
         if (d >= reader->windowEnd) {
             if (!exclusion)
                 event.extraDateLater = true;
@@ -710,13 +722,48 @@ static void TakeEventProperty(IcsReader* reader, const IcsContentLine& line, boo
     }
 }
 
+static bool IsBlankLine(const char* text)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return *text == '\0';
+}
+
+// The UTF-8 byte-order mark that some programs write first is no part of
+// the first line.
+static const char* AfterByteOrderMark(IcsReader* reader, const char* text)
+{
+    if (reader->lineTaken)
+        return text;
+    reader->lineTaken = true;
+    return std::strncmp(text, "\xEF\xBB\xBF", 3) == 0 ? text + 3 : text;
+}
+
+// Where a start is required, the first line that is not blank must begin
+// the calendar; false when the read is to stop.
+static bool PassesStart(IcsReader* reader, const char* text, bool split, const IcsContentLine& content)
+{
+    if (!reader->options.calendarStartRequired || reader->startSeen || IsBlankLine(text))
+        return true;
+    if (split && SameName(content.name, "BEGIN") && SameName(content.value, "VCALENDAR")) {
+        reader->startSeen = true;
+        return true;
+    }
+    reader->stopped = true;
+    return false;
+}
+
 static void TakeLine(void* context, const char* text, bool overlong)
 {
     IcsReader* reader = static_cast<IcsReader*>(context);
+    if (reader->stopped)
+        return;
+    text = AfterByteOrderMark(reader, text);
     char line[ICS_LINE_SIZE + 1];
     FormatBounded(line, sizeof line, "%s", text);
     IcsContentLine content;
-    if (!SplitContentLine(line, &content))
+    bool split = SplitContentLine(line, &content);
+    if (!PassesStart(reader, text, split, content) || !split)
         return;
     if (SameName(content.name, "BEGIN")) {
         if (reader->depth < 1000000)
@@ -760,9 +807,32 @@ IcsReader* CreateIcsReader(const IcsReadOptions& options)
     return reader;
 }
 
+static bool AwaitsStart(const IcsReader* reader)
+{
+    return reader->options.calendarStartRequired && !reader->startSeen && !reader->stopped;
+}
+
 void FeedIcsReader(IcsReader* reader, const char* data, size_t size)
 {
-    FeedLineReader(&reader->lines, data, size);
+    // Until a required start has come the bytes go in one by one, so that
+    // what is no calendar is refused at its first line, however long that
+    // line would be. A zero byte is in no start or blank line.
+    size_t at = 0;
+    for (; at < size && AwaitsStart(reader); ++at) {
+        if (data[at] == '\0' || reader->startBytes > ICS_START_SEARCH) {
+            reader->stopped = true;
+            return;
+        }
+        ++reader->startBytes;
+        FeedLineReader(&reader->lines, data + at, 1);
+    }
+    if (!reader->stopped && at < size)
+        FeedLineReader(&reader->lines, data + at, size - at);
+}
+
+bool IcsReaderStopped(const IcsReader* reader)
+{
+    return reader->stopped;
 }
 
 void FinishIcsReader(IcsReader* reader, IcsReadSummary* summary)

@@ -40,6 +40,13 @@ using IcsEventSink = IcsTakeResult (*)(void* context, const IcsFoundEvent& event
 // adds at most this many events.
 constexpr int ICS_EXPANSION_MONTHS = 12;
 constexpr int32_t ICS_IMPORT_LIMIT = 2000;
+// A file larger than this is no calendar: the largest real ones are a few
+// megabytes, and the limit above takes far less.
+constexpr uint32_t ICS_FILE_SIZE_LIMIT = 64u * 1024 * 1024;
+// Where a start is required its line must have ended within this many
+// bytes (one more tells that it does not go on folded): blank lines before
+// it are allowed, a file of nothing else is no calendar.
+constexpr uint32_t ICS_START_SEARCH = 65536;
 
 struct IcsReadOptions {
     CalendarDate today;
@@ -47,6 +54,9 @@ struct IcsReadOptions {
     LocalFromUtcFunction localFromUtc;
     IcsEventSink sink;
     void* sinkContext;
+    // The first line that is not blank must be BEGIN:VCALENDAR, as in every
+    // calendar file; otherwise the read stops there and takes nothing.
+    bool calendarStartRequired;
 };
 
 // What a read did. Events are counted as the sink took them; the reasons
@@ -56,6 +66,7 @@ struct IcsReadSummary {
     int32_t duplicates;    // the sink had them already
     int32_t past;          // every date lies before today
     int32_t later;         // repeats, but not within the coming months
+    int32_t extraDatesLater;  // taken, but with extra dates (RDATE) after the coming months left out
     int32_t unsupported;   // a repeat rule Daymark cannot show
     int32_t cancelled;
     int32_t noDate;        // no readable start date
@@ -71,6 +82,9 @@ struct IcsReader;
 // Null when out of memory.
 IcsReader* CreateIcsReader(const IcsReadOptions& options);
 void FeedIcsReader(IcsReader* reader, const char* data, size_t size);
+// A required start was missing: what comes next is not read, so the
+// caller can stop feeding.
+bool IcsReaderStopped(const IcsReader* reader);
 // Ends the read and fills the summary.
 void FinishIcsReader(IcsReader* reader, IcsReadSummary* summary);
 void DestroyIcsReader(IcsReader* reader);

@@ -1,7 +1,9 @@
 // Fuzzes the calendar-file reader: the input is read whole and again in
 // pieces (their size taken from the first byte), which must give the same
 // events; every event must be one the program can hold; and writing the
-// events and reading them back must give them again.
+// events and reading them back must give them again. Read with the start
+// required, as the program reads a file, it gives the same in pieces as
+// whole, and either what the plain read gives or nothing at all.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,7 +30,7 @@ bool SevenHoursAhead(const IcsDateTime& utc, IcsDateTime* local)
     return local->hour < 24;
 }
 
-IcsReadOptions Options(EventList* list)
+IcsReadOptions Options(EventList* list, bool startRequired = false)
 {
     IcsReadOptions options = {};
     options.today = {126, 2, 2, 10};  // 10 March 2026
@@ -36,6 +38,7 @@ IcsReadOptions Options(EventList* list)
     options.localFromUtc = SevenHoursAhead;
     options.sink = AddFoundEventToList;
     options.sinkContext = list;
+    options.calendarStartRequired = startRequired;
     return options;
 }
 
@@ -59,6 +62,22 @@ std::string Lines(EventList* list)
     return lines;
 }
 
+// Reads the text in pieces of the given size into a fresh list; its lines.
+std::string ReadInPieces(const char* text, size_t size, size_t piece, bool startRequired,
+                         IcsReadSummary* summary)
+{
+    EventList* list = CreateEmptyEventList();
+    IcsReader* reader = CreateIcsReader(Options(list, startRequired));
+    Require(reader != nullptr);
+    for (size_t at = 0; at < size; at += piece)
+        FeedIcsReader(reader, text + at, size - at < piece ? size - at : piece);
+    FinishIcsReader(reader, summary);
+    DestroyIcsReader(reader);
+    std::string lines = Lines(list);
+    DestroyEventList(list);
+    return lines;
+}
+
 bool Append(void* context, const char* bytes, size_t size)
 {
     static_cast<std::string*>(context)->append(bytes, size);
@@ -77,16 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string wholeLines = Lines(whole);
 
     size_t piece = size > 0 ? data[0] % 16 + 1 : 1;
-    EventList* split = CreateEmptyEventList();
-    IcsReader* reader = CreateIcsReader(Options(split));
-    Require(reader != nullptr);
-    for (size_t at = 0; at < size; at += piece)
-        FeedIcsReader(reader, text + at, size - at < piece ? size - at : piece);
     IcsReadSummary splitSummary = {};
-    FinishIcsReader(reader, &splitSummary);
-    DestroyIcsReader(reader);
-    Require(Lines(split) == wholeLines);
+    Require(ReadInPieces(text, size, piece, false, &splitSummary) == wholeLines);
     Require(std::memcmp(&splitSummary, &wholeSummary, sizeof splitSummary) == 0);
+
+    IcsReadSummary strictWhole = {};
+    IcsReadSummary strictSplit = {};
+    std::string strictLines = ReadInPieces(text, size, size > 0 ? size : 1, true, &strictWhole);
+    Require(ReadInPieces(text, size, piece, true, &strictSplit) == strictLines);
+    Require(std::memcmp(&strictSplit, &strictWhole, sizeof strictSplit) == 0);
+    bool same = strictLines == wholeLines && std::memcmp(&strictWhole, &wholeSummary, sizeof strictWhole) == 0;
+    Require(same || (strictLines.empty() && !strictWhole.sawCalendar && strictWhole.imported == 0));
 
     std::string written;
     IcsWriteSummary writeSummary;
@@ -99,7 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(Lines(back) == wholeLines);
 
     DestroyEventList(back);
-    DestroyEventList(split);
     DestroyEventList(whole);
     return 0;
 }

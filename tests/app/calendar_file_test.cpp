@@ -3,14 +3,19 @@
 // second copy, and export through the save dialog, read back. Today is 21
 // December 2026 (the fixture's clock).
 #include <windows.h>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 #include "app/app_globals.h"
 #include "app/calendar_file_commands.h"
 #include "calendar/event_store.h"
+#include "calendar/ics_reader.h"
 #include "calendar/month_grid.h"
+#include "companion/companion_bridge.h"
 #include "resources/resource.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/dialogs.h"
@@ -35,7 +40,7 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        PendingImportPath[0] = '\0';
+        ForgetQueuedCalendarFiles();
     }
 
     std::vector<std::string> Events() const
@@ -62,6 +67,34 @@ protected:
         return text;
     }
 };
+
+// A hand-over as a second copy sends it; the window's answer.
+LRESULT HandOver(HWND window, const std::string& path)
+{
+    COPYDATASTRUCT data = {COPYDATA_IMPORT_CALENDAR, static_cast<DWORD>(path.size() + 1),
+                           const_cast<char*>(path.c_str())};
+    return SendMessageA(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+}
+
+// A calendar of one event on the given day of January 2027.
+std::string OneEventCalendar(int day, const std::string& text)
+{
+    char date[16];
+    wsprintfA(date, "202701%02d", day);
+    return std::string("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:") + date +
+           "\r\nSUMMARY:" + text + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// Daymark's message boxes shown at this moment.
+int ShownBoxes()
+{
+    int shown = 0;
+    for (HWND box : TopWindows("#32770", "Daymark")) {
+        if (IsWindowVisible(box) && ProcessOf(box) == GetCurrentProcessId())
+            ++shown;
+    }
+    return shown;
+}
 
 // Chooses a file in the common dialog with that caption, as a person
 // types its name and presses OK; false when no dialog came.
@@ -230,7 +263,7 @@ TEST_F(CalendarFiles, AFileHandedOverByASecondCopyIsImported)
     COPYDATASTRUCT unended = {COPYDATA_IMPORT_CALENDAR, static_cast<DWORD>(file.size()),
                               const_cast<char*>(file.c_str())};
     EXPECT_EQ(SendMessageA(Window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&unended)), FALSE);
-    EXPECT_EQ(PendingImportPath[0], '\0');
+    EXPECT_EQ(QueuedCalendarFileCount(), 0);
 }
 
 TEST_F(CalendarFiles, ExportThroughTheSaveDialogReadsBack)
@@ -299,6 +332,304 @@ TEST_F(CalendarFiles, AFailedExportLeavesTheOldFileWhole)
     EXPECT_EQ(search, INVALID_HANDLE_VALUE);
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
+}
+
+// Ten second copies started at once hand over ten files before the window
+// gets to the first: each is imported once, in the order they came.
+TEST_F(CalendarFiles, FilesHandedOverTogetherAreEachImportedOnceInOrder)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    std::string expected;
+    std::vector<std::string> events;
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "file" + std::to_string(i) + ".ics";
+        std::string text = "Handed over " + std::to_string(i);
+        WriteWholeFile(folder.file(name), OneEventCalendar(i + 1, text));
+        EXPECT_EQ(HandOver(Window(), folder.file(name)), TRUE) << i;
+        expected += "Imported 1 event from " + name + ".\n";
+        char line[64];
+        wsprintfA(line, "01/%02d/2027 %s", i + 1, text.c_str());
+        events.push_back(line);
+    }
+    EXPECT_EQ(QueuedCalendarFileCount(), 10);
+    MessageBoxWatcher boxes("Daymark", 10);
+    Pump();
+    EXPECT_EQ(boxes.Text(), expected);
+    EXPECT_EQ(Events(), events);
+    EXPECT_EQ(QueuedCalendarFileCount(), 0);
+}
+
+// The queue has room for IMPORT_QUEUE_SIZE files; one more is refused, so
+// that the second copy can say so.
+TEST_F(CalendarFiles, AHandOverBeyondTheQueueIsRefused)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    std::string file = folder.file("birthdays.ics");
+    for (int i = 0; i < IMPORT_QUEUE_SIZE; ++i)
+        ASSERT_EQ(HandOver(Window(), file), TRUE) << i;
+    EXPECT_EQ(HandOver(Window(), file), FALSE);
+    EXPECT_EQ(QueuedCalendarFileCount(), IMPORT_QUEUE_SIZE);
+    ForgetQueuedCalendarFiles();
+    Pump();
+    EXPECT_TRUE(Events().empty());
+}
+
+// Files handed over while an import's box is open wait until it is closed:
+// one box at a time, each file once, in order.
+TEST_F(CalendarFiles, AnImportWaitsUntilTheBoxBeforeItIsClosed)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    const int count = 5;
+    std::vector<std::string> missing;
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i) {
+        missing.push_back(folder.file("missing" + std::to_string(i) + ".ics"));
+        expected.push_back("Daymark could not open the calendar file\n" + missing.back() + "\n\nNothing was imported.");
+    }
+    HWND window = Window();
+    std::vector<std::string> texts;
+    int mostAtOnce = 0;
+    std::atomic<bool> done{false};
+    std::thread person([&] {
+        while (static_cast<int>(texts.size()) < count) {
+            HWND box = WaitForShownWindow("#32770", "Daymark", GetCurrentProcessId(), 10000);
+            if (!box)
+                break;
+            if (texts.empty()) {
+                for (int i = 1; i < count; ++i)
+                    HandOver(window, missing[i]);
+            }
+            // Time for a box opened inside this one to show.
+            Sleep(300);
+            mostAtOnce = std::max(mostAtOnce, ShownBoxes());
+            texts.push_back(PressOk(box));
+        }
+        done = true;
+    });
+    EXPECT_EQ(HandOver(window, missing[0]), TRUE);
+    while (!done) {
+        Pump();
+        Sleep(10);
+    }
+    person.join();
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(mostAtOnce, 1);
+}
+
+// A device, a pipe or a folder is never read: it could keep the window
+// waiting for ever.
+TEST_F(CalendarFiles, OnlyFilesOnADiskAreRead)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    const char pipeName[] = "\\\\.\\pipe\\daymark-test.ics";
+    HANDLE pipe = CreateNamedPipeA(pipeName, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0,
+                                   nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    // The other end writes nothing; it lets go after a while, so that a read
+    // that waits for it ends.
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread server([pipe, done] {
+        if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED)
+            WaitForSingleObject(done, 3000);
+        DisconnectNamedPipe(pipe);
+    });
+    const std::string device = "\nbecause it is a device or a pipe, not a file on a disk. Nothing was imported.\n";
+    const struct {
+        std::string path;
+        std::string message;
+    } cases[] = {
+        {pipeName, std::string("Daymark cannot import\n") + pipeName + device},
+        {"NUL", "Daymark cannot import\nNUL" + device},
+        {"COM1", "Daymark cannot import\nCOM1" + device},
+        {"\\\\.\\COM1", "Daymark cannot import\n\\\\.\\COM1" + device},
+        {"Z:\\dev\\zero", "Daymark cannot import\nZ:\\dev\\zero" + device},
+        {folder.path(), "Daymark cannot import\n" + folder.path() + "\nbecause it is a folder. Nothing was imported.\n"},
+    };
+    for (const auto& c : cases) {
+        MessageBoxWatcher box("Daymark");
+        EXPECT_FALSE(ImportCalendarFile(Window(), c.path.c_str()));
+        EXPECT_EQ(box.Text(), c.message);
+    }
+    // An end that never connected is let go by connecting to it.
+    SetEvent(done);
+    HANDLE client = CreateFileA(pipeName, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (client != INVALID_HANDLE_VALUE)
+        CloseHandle(client);
+    server.join();
+    CloseHandle(pipe);
+    CloseHandle(done);
+    EXPECT_TRUE(Events().empty());
+}
+
+// A file larger than any calendar is refused by its size, before a byte of
+// it is read; one that does not begin as a calendar by its first line.
+TEST_F(CalendarFiles, AFileIsJudgedByItsSizeAndItsFirstLine)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    const struct {
+        const char* name;
+        std::string start;
+        LONGLONG size;  // 0: as written
+        std::string message;
+    } cases[] = {
+        {"big.ics", BIRTHDAYS, LONGLONG(ICS_FILE_SIZE_LIMIT) + 1,
+         "big.ics is larger than 64 MB, more than any calendar file, so Daymark did not read it. Nothing was "
+         "imported.\n"},
+        {"huge.ics", BIRTHDAYS, (LONGLONG(1) << 32) + 17,
+         "huge.ics is larger than 64 MB, more than any calendar file, so Daymark did not read it. Nothing was "
+         "imported.\n"},
+        {"mail.ics", std::string("Subject: our calendar\r\n") + BIRTHDAYS, 0,
+         "mail.ics is not a calendar file (iCalendar). Nothing was imported.\n"},
+    };
+    for (const auto& c : cases) {
+        std::string path = folder.file(c.name);
+        WriteWholeFile(path, c.start);
+        if (c.size) {
+            // Sparse where the disk allows: quick to make, and as large as it says.
+            HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(file, INVALID_HANDLE_VALUE);
+            LONG high = static_cast<LONG>(c.size >> 32);
+            SetFilePointer(file, static_cast<LONG>(c.size & 0xFFFFFFFF), &high, FILE_BEGIN);
+            ASSERT_TRUE(SetEndOfFile(file));
+            CloseHandle(file);
+        }
+        MessageBoxWatcher box("Daymark");
+        EXPECT_FALSE(ImportCalendarFile(Window(), path.c_str()));
+        EXPECT_EQ(box.Text(), c.message);
+        DeleteFileA(path.c_str());
+    }
+    EXPECT_TRUE(Events().empty());
+}
+
+// While a companion dialog borrows the events, neither a drop nor a
+// hand-over changes them.
+TEST_F(CalendarFiles, NoImportWhileADialogBorrowsTheEvents)
+{
+    Start("[General]\r\nUseTray=0\r\n");
+    std::string file = folder.file("birthdays.ics");
+    WriteWholeFile(file, BIRTHDAYS);
+    const std::string refusal = "Daymark cannot import\n" + file +
+                                "\nwhile one of its dialogs is open. Close the dialog and open the file again.\n";
+    CompanionCallActive = 1;
+    {
+        MessageBoxWatcher box("Daymark");
+        SendMessageA(Window(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(file)), 0);
+        Pump();
+        EXPECT_EQ(box.Text(), refusal);
+    }
+    {
+        MessageBoxWatcher box("Daymark");
+        EXPECT_EQ(HandOver(Window(), file), TRUE);
+        Pump();
+        EXPECT_EQ(box.Text(), refusal);
+    }
+    CompanionCallActive = 0;
+    EXPECT_TRUE(Events().empty());
+    EXPECT_EQ(AppState.dirty, 0);
+}
+
+// A UTF-8 byte-order mark, as some programs write one, on every way a file
+// comes in: the menu, a drop and a hand-over (the command line is the
+// end-to-end test's).
+TEST_F(CalendarFiles, AByteOrderMarkIsTakenOnEveryPath)
+{
+    std::string file = folder.file("birthdays.ics");
+    WriteWholeFile(file, std::string("\xEF\xBB\xBF") + BIRTHDAYS);
+    const std::function<void(HWND)> paths[] = {
+        [&](HWND window) {
+            std::thread person([&] { ChooseInFileDialog("Import calendar file", file); });
+            SendMessageA(window, WM_COMMAND, IDM_IMPORT_CALENDAR, 0);
+            person.join();
+        },
+        [&](HWND window) { SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(file)), 0); },
+        [&](HWND window) {
+            HandOver(window, file);
+            Pump();
+        },
+    };
+    for (const auto& path : paths) {
+        Start("[General]\r\nUseTray=0\r\n");
+        MessageBoxWatcher box("Daymark");
+        path(Window());
+        EXPECT_EQ(box.Text(), std::string(BIRTHDAYS_MESSAGE) + "\n");
+        EXPECT_EQ(Events().size(), 2u);
+        CloseWindowForNextStart();
+    }
+}
+
+// The profile, its backup and its temporary file are never the target of an
+// export, however their paths are written.
+TEST_F(CalendarFiles, TheProfileAndItsSideFilesAreNoExportTarget)
+{
+    profile = folder.file("My Daymark Profile.ini");
+    lstrcpynA(ProfilePath, profile.c_str(), sizeof ProfilePath);
+    Start("[Events]\r\nItem0=12/21/0000 Solstice\r\n[General]\r\nUseTray=0\r\n");
+    WriteWholeFile(profile + ".bak", "the backup");
+    const std::string profileText = ProfileText();
+    char shortFolder[MAX_PATH];
+    ASSERT_NE(GetShortPathNameA(folder.path().c_str(), shortFolder, sizeof shortFolder), 0u);
+    char shortProfile[MAX_PATH];
+    ASSERT_NE(GetShortPathNameA(profile.c_str(), shortProfile, sizeof shortProfile), 0u);
+    std::string upper = profile;
+    CharUpperA(&upper[0]);
+    char previous[MAX_PATH];
+    GetCurrentDirectoryA(sizeof previous, previous);
+    ASSERT_TRUE(SetCurrentDirectoryA(folder.path().c_str()));
+    const std::string targets[] = {
+        profile,
+        upper,
+        shortProfile,
+        "my daymark profile.INI",
+        "..\\" + folder.path().substr(folder.path().rfind('\\') + 1) + "\\My Daymark Profile.ini",
+        profile + ".bak",
+        std::string(shortFolder) + "\\My Daymark Profile.ini.bak",
+        profile + ".tmp",
+        std::string(shortFolder) + "\\my daymark profile.ini.tmp",
+    };
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        MessageBoxWatcher box("Daymark");
+        EXPECT_FALSE(ExportCalendarFile(Window(), target.c_str()));
+        EXPECT_EQ(box.Text(), "Daymark cannot export to\n" + target +
+                                  "\nbecause that is its own profile file, its backup or its temporary copy. "
+                                  "Choose another name. Nothing was written.\n");
+    }
+    SetCurrentDirectoryA(previous);
+    EXPECT_EQ(ProfileText(), profileText);
+    EXPECT_EQ(ReadWholeFile(profile + ".bak"), "the backup");
+    EXPECT_EQ(GetFileAttributesA((profile + ".tmp").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // As a person does it: the profile chosen in the save dialog, and Yes
+    // to its question whether to replace the file.
+    std::string answered;
+    std::thread person([&] {
+        HWND dialog = WaitForDialog("Export calendar file", 20000);
+        if (!dialog)
+            return;
+        Type(GetDlgItem(dialog, FILE_NAME_COMBO) ? GetDlgItem(dialog, FILE_NAME_COMBO)
+                                                 : GetDlgItem(dialog, FILE_NAME_EDIT),
+             profile.c_str());
+        PostClick(dialog, IDOK);
+        HWND question = nullptr;
+        WaitFor([&] {
+            question = FindShownWindow("#32770", nullptr, GetCurrentProcessId());
+            return question && question != dialog && GetDlgItem(question, IDYES);
+        });
+        if (question && question != dialog) {
+            answered = ControlText(question, BOX_TEXT_ID);
+            PostMessageA(question, WM_COMMAND, IDYES, 0);
+        }
+        if (!WaitUntilGone(dialog, 20000))
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    MessageBoxWatcher box("Daymark");
+    SendMessageA(Window(), WM_COMMAND, IDM_EXPORT_CALENDAR, 0);
+    person.join();
+    EXPECT_NE(answered.find("exists"), std::string::npos) << answered;
+    EXPECT_EQ(box.Text(), "Daymark cannot export to\n" + profile +
+                              "\nbecause that is its own profile file, its backup or its temporary copy. "
+                              "Choose another name. Nothing was written.\n");
+    EXPECT_EQ(ProfileText(), profileText);
 }
 
 }  // namespace

@@ -78,4 +78,29 @@ TEST(CommandLine, RefusesAProfilePathThatDoesNotFit)
               COMMAND_LINE_PATH_TOO_LONG);
 }
 
+TEST(CommandLine, ReservedDeviceNamesAreNoProfile)
+{
+    const struct { const char* path; bool device; } cases[] = {
+        {"nul.ics", true},   {"NUL", true},          {"con", true},           {"Prn.ini", true},
+        {"aux.txt.ini", true}, {"com1", true},       {"COM9.ini", true},      {"lpt1.ics", true},
+        {"LpT9", true},      {"C:\\cal\\nul.ini", true}, {"..\\CON.ini", true}, {"C:nul", true},
+        {"dir/aux", true},   {"nul .ini", true},     {"NUL:", true},          {"com0", false},
+        {"com10", false},    {"lpt", false},         {"nul1.ini", false},     {"null.ini", false},
+        {"anul.ini", false}, {"C:\\nul\\my.ini", false}, {"my.ini", false}, {"", false},
+        {"conx", false},     {".nul", false},        {"com1x.ini", false},    {"\\\\.\\NUL", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NamesReservedDevice(c.path), c.device) << "[" << c.path << "]";
+}
+
+TEST(CommandLine, ABareNameHasNoFolderOrDrive)
+{
+    const struct { const char* path; bool bare; } cases[] = {
+        {"my.ini", true},     {"my calendar.ini", true}, {".\\my.ini", false}, {"C:my.ini", false},
+        {"C:\\my.ini", false}, {"cal/my.ini", false},   {"\\my.ini", false},  {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBareFileName(c.path), c.bare) << "[" << c.path << "]";
+}
+
 }  // namespace

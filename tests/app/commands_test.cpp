@@ -1,9 +1,13 @@
 #include "tests/app/app_fixture.h"
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include "app/app_globals.h"
+#include "app/calendar_file_commands.h"
 #include "app/commands.h"
+#include "app/command_wait.h"
 #include "app/last_save.h"
+#include "app/single_instance.h"
 #include "base/messages.h"
 #include "calendar/dates.h"
 #include "calendar/month_grid.h"
@@ -290,6 +294,125 @@ TEST_F(Commands, TheSaveFailureNamesTheLongestPathWhole)
     EXPECT_NE(text.find("\n" + unwritable + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Daymark will try again at the next save.\n"), std::string::npos) << text;
     lstrcpynA(ProfilePath, profile.c_str(), sizeof ProfilePath);
+}
+
+}  // namespace
+
+namespace {
+
+// The last save's dialog; null when none is shown.
+HWND LastSaveDialog()
+{
+    HWND dialog = FindShownWindow("#32770", "Daymark", GetCurrentProcessId());
+    return dialog && GetDlgItem(dialog, IDC_QUIT_UNSAVED) ? dialog : nullptr;
+}
+
+// The time-out's Close comes while a save point tells of its failure: it
+// waits for the box, and then ends the program.
+TEST_F(Commands, ACloseDuringASaveBoxWaitsForTheBox)
+{
+    Start("[General]\r\nUseTray=0\r\nMinOnClose=0\r\n");
+    HWND window = Window();
+    lstrcpynA(ProfilePath, folder.file("missing\\daymark.ini").c_str(), sizeof ProfilePath);
+    AppState.dirty = 1;
+    std::string boxText;
+    bool lastSaveAsked = false, windowUnderTheBox = false;
+    std::thread user([&] {
+        HWND box = WaitForShownWindow("#32770", "Daymark", GetCurrentProcessId());
+        if (!box)
+            return;
+        boxText = ControlText(box, BOX_TEXT_ID);
+        PostMessageA(window, WM_COMMAND, IDC_CLOSE, 0);  // as the time-out posts it
+        Sleep(500);
+        if (HWND dialog = LastSaveDialog()) {
+            lastSaveAsked = true;
+            PostMessageA(dialog, WM_COMMAND, IDC_QUIT_UNSAVED, 0);
+            WaitUntilGone(dialog);
+        }
+        windowUnderTheBox = IsWindow(window) && IsWindow(box);
+        if (IsWindow(box))
+            PressOk(box);
+    });
+    SaveIfDirty(window);
+    user.join();
+    ASSERT_NE(boxText.find("could not save"), std::string::npos) << boxText;
+    EXPECT_FALSE(lastSaveAsked) << "the window was destroyed under the box";
+    EXPECT_TRUE(windowUnderTheBox);
+    EXPECT_EQ(WaitingCommand, IDC_CLOSE);
+
+    // Once the box is answered the Close runs, as a command's end posts it.
+    lstrcpynA(ProfilePath, profile.c_str(), sizeof ProfilePath);
+    PostWaitingCommand(window);
+    EXPECT_TRUE(Pump());
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_NE(ProfileText().find("Position="), std::string::npos);
+}
+
+// Until the main thread is back, answers whatever else the program asks,
+// so that a window that does take a request fails the test instead of
+// hanging it.
+void AnswerTheRestUntil(const std::atomic<bool>& back)
+{
+    for (int tries = 0; !back && tries < 200; ++tries) {
+        if (HWND dialog = FindShownWindow("#32770", nullptr, GetCurrentProcessId()))
+            PostMessageA(dialog, WM_COMMAND, GetDlgItem(dialog, IDC_QUIT_UNSAVED) ? IDC_QUIT_UNSAVED : IDOK, 0);
+        Sleep(100);
+    }
+}
+
+// Sends as another program would, which does not wait for ever.
+LRESULT Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, 5000, &answer);
+    return static_cast<LRESULT>(answer);
+}
+
+// While the last save asks what to do, nothing reaches the window: a second
+// copy's show request and calendar file are refused, so that it waits and
+// runs afterwards, and the tray icon is gone before the dialog shows.
+TEST_F(Commands, WhileItsLastSaveAsksTheWindowTakesNothing)
+{
+    IsWindows95 = 1;
+    Start("[General]\r\nUseTray=1\r\nMinOnClose=0\r\n");
+    HWND window = Window();
+    ShowWindow(window, SW_HIDE);  // in the tray
+    lstrcpynA(ProfilePath, folder.file("missing\\daymark.ini").c_str(), sizeof ProfilePath);
+    AppState.dirty = 1;
+    TrayOperations.clear();
+    std::vector<DWORD> trayWhileAsking;
+    LRESULT showAnswer = 0, copyDataAnswer = TRUE;
+    bool asked = false, shownWhileAsking = false, enabledWhileAsking = true;
+    std::atomic<bool> back{false};
+    std::thread user([&] {
+        HWND dialog = nullptr;
+        asked = WaitFor([&] { return (dialog = LastSaveDialog()) != nullptr; });
+        if (asked) {
+            trayWhileAsking = TrayOperations;
+            showAnswer = Ask(window, MSG_SHOW_INSTANCE, 0, 0);
+            char path[] = "C:\\later.ics";
+            COPYDATASTRUCT data = {COPYDATA_IMPORT_CALENDAR, sizeof path, path};
+            copyDataAnswer = Ask(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+            Ask(window, MSG_TRAY_CALLBACK, 0x7F05, WM_LBUTTONDOWN);  // a click on the icon
+            Ask(window, MSG_UPDATE_TRAY, 0, 0);
+            shownWhileAsking = IsWindowVisible(window) != FALSE;
+            enabledWhileAsking = IsWindowEnabled(window) != FALSE;
+            PostMessageA(dialog, WM_COMMAND, IDC_QUIT_UNSAVED, 0);
+        }
+        AnswerTheRestUntil(back);
+    });
+    Command(window, IDM_EXIT);
+    back = true;
+    user.join();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(trayWhileAsking, std::vector<DWORD>{NIM_DELETE});
+    EXPECT_EQ(showAnswer, SHOW_REFUSED_ENDING);
+    EXPECT_EQ(copyDataAnswer, FALSE);
+    EXPECT_FALSE(shownWhileAsking);
+    EXPECT_FALSE(enabledWhileAsking);
+    EXPECT_TRUE(Pump());
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(TrayOperations, std::vector<DWORD>{NIM_DELETE}) << "the icon was removed once";
 }
 
 }  // namespace

@@ -131,4 +131,116 @@ TEST(StartUp, OnWindowsNTCloseLeavesTheTrayIcon)
     ClearReportedVersion("daymark.exe");
 }
 
+// A device is no file: the file functions would open it instead.
+TEST(StartUp, ADeviceNameIsRefusedAsTheProfile)
+{
+    TempFolder folder;
+    for (const std::string& named : {std::string("nul.ics"), std::string("CON"), std::string("lpt1.ini"),
+                                     folder.file("Aux.txt.ini")}) {
+        // With a time-out, so that a copy that took the device ends by itself.
+        HANDLE daymark = StartProgram(Program(), named + " 2", folder.path().c_str());
+        ASSERT_NE(daymark, nullptr);
+        EXPECT_EQ(DismissBox(20000), named + " names a device of the system, such as NUL or COM1, not a file.\n"
+                                             "Name another file.")
+            << named;
+        EXPECT_EQ(WaitForExit(daymark, 20000), 0) << named;
+        EXPECT_EQ(CountMainWindows(), 0) << named;
+    }
+}
+
+// A bare name is the current folder's file, else the Windows folder's,
+// where the profile functions put one, else a new file in the current
+// folder.
+TEST(StartUp, ABareProfileNameIsLookedForInTheCurrentFolderThenTheWindowsFolder)
+{
+    const char NAME[] = "daymark-bare-name-test.ini";
+    const std::string KEPT = "[General]\r\nUseTray=0\r\n";
+    char windows[MAX_PATH];
+    ASSERT_NE(GetWindowsDirectoryA(windows, sizeof windows), 0u);
+    const std::string inWindows = std::string(windows) + "\\" + NAME;
+    const struct { bool inCurrent, inWindows; bool savedInWindows; } cases[] = {
+        {true, true, false}, {false, true, true}, {false, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("current ") + (c.inCurrent ? "has it" : "has not") + ", Windows " +
+                     (c.inWindows ? "has it" : "has not"));
+        TempFolder folder;
+        const std::string inCurrent = folder.file(NAME);
+        if (c.inCurrent)
+            WriteWholeFile(inCurrent, KEPT);
+        DeleteFileA(inWindows.c_str());
+        if (c.inWindows)
+            WriteWholeFile(inWindows, KEPT);
+
+        HANDLE daymark = StartProgram(Program(), NAME, folder.path().c_str());
+        ASSERT_NE(daymark, nullptr);
+        // Exit, since a new profile would hide in the tray at a Close.
+        EXPECT_TRUE(WaitForMainWindow(20000));
+        PostMessageA(FindWindowA("Daymark", nullptr), WM_COMMAND, IDM_EXIT, 0);
+        EXPECT_EQ(WaitForExit(daymark, 20000), 0);
+        const std::string saved = ReadWholeFile(c.savedInWindows ? inWindows : inCurrent);
+        const std::string other = ReadWholeFile(c.savedInWindows ? inCurrent : inWindows);
+        EXPECT_TRUE(Contains(saved, "Position=")) << saved;
+        EXPECT_FALSE(Contains(other, "Position=")) << other;
+        DeleteFileA(inWindows.c_str());
+        DeleteFileA((inWindows + ".bak").c_str());
+    }
+}
+
+std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());  // the temporary folder's path is plain ASCII
+}
+
+std::string ReadWideNamedFile(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "";
+    std::string text(1 << 16, '\0');
+    DWORD got = 0;
+    ReadFile(file, &text[0], static_cast<DWORD>(text.size()), &got, nullptr);
+    CloseHandle(file);
+    text.resize(got);
+    return text;
+}
+
+bool WriteWideNamedFile(const std::wstring& path, const std::string& text)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool whole = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                 written == text.size();
+    CloseHandle(file);
+    return whole;
+}
+
+// The ANSI name of a folder whose name the ANSI code page cannot hold has
+// '?' where it fails; the program reaches its folder by the short name.
+TEST(StartUp, AProgramInAFolderNamedOutsideTheAnsiCodePageFindsItsProfile)
+{
+    TempFolder folder;
+    const std::wstring place = Wide(folder.path()) + L"\\my app \u00fc \u65e5\u672c";
+    ASSERT_TRUE(CreateDirectoryW(place.c_str(), nullptr));
+    const std::wstring program = place + L"\\daymark.exe";
+    const std::wstring profile = place + L"\\daymark.ini";
+    ASSERT_TRUE(CopyFileW(Wide(Program()).c_str(), program.c_str(), FALSE));
+    ASSERT_TRUE(WriteWideNamedFile(profile, "[General]\r\nUseTray=0\r\n"));
+
+    std::wstring line = L"\"" + program + L"\" 1";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    ASSERT_TRUE(CreateProcessW(program.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &process));
+    CloseHandle(process.hThread);
+    EXPECT_EQ(WaitForExit(process.hProcess, 20000), 0) << "a box about the folder held it up";
+    EXPECT_TRUE(Contains(ReadWideNamedFile(profile), "Position=")) << ReadWideNamedFile(profile);
+
+    for (const wchar_t* name : {L"\\daymark.exe", L"\\daymark.ini", L"\\daymark.ini.bak"})
+        DeleteFileW((place + name).c_str());
+    RemoveDirectoryW(place.c_str());
+}
+
 }  // namespace

@@ -137,4 +137,31 @@ TEST(ProfileSaves, QuitWithoutSavingIsTheUsersChoice)
     EXPECT_EQ(WaitForExit(daymark, 20000), 0);
 }
 
+// Exit and Close again while the last save asks: nothing more happens, no
+// second dialog comes, and the answer ends the program.
+TEST(ProfileSaves, AnExitWhileTheLastSaveAsksChangesNothing)
+{
+    TempFolder folder;
+    HANDLE daymark = StartProgram(Program(), "\"" + folder.file("no such folder") + "\\daymark.ini\"");
+    ASSERT_NE(daymark, nullptr);
+    EXPECT_NE(DismissBox(20000).find("does not exist"), std::string::npos);
+    ASSERT_TRUE(WaitForMainWindow(20000));
+    HWND window = FindWindowA("Daymark", nullptr);
+    PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
+    ASSERT_TRUE(WaitFor([] {
+        HWND dialog = FindShownWindow("#32770", "Daymark");
+        return dialog && GetDlgItem(dialog, IDC_QUIT_UNSAVED);
+    }, 20000));
+    PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    Sleep(1000);
+    int asking = 0;
+    for (HWND dialog : TopWindows("#32770", "Daymark"))
+        asking += IsWindowVisible(dialog) && GetDlgItem(dialog, IDC_QUIT_UNSAVED) ? 1 : 0;
+    EXPECT_EQ(asking, 1);
+    std::string text;
+    EXPECT_TRUE(PressLastSaveButton(IDC_QUIT_UNSAVED, 20000, &text));
+    EXPECT_EQ(WaitForExit(daymark, 20000), 0) << "the program did not end";
+}
+
 }  // namespace

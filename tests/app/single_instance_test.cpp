@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "resources/resource.h"
 #include "tests/app/process_helpers.h"
 #include "tests/support/temp_folder.h"
 
@@ -207,6 +208,65 @@ TEST(SingleInstance, ALaterCopyRunsWhenTheCopyItWaitsForEnds)
     EXPECT_TRUE(WaitForMainWindow(20000));
     EXPECT_EQ(WaitForExit(later, 30000), 0);
     ExpectEveryEvent(profile);
+}
+
+// A copy that is ending: its profile's folder is missing, so its last save
+// fails and asks the user, and it holds on to its mutex meanwhile.
+HANDLE StartCopyThatEndsAsking(const TempFolder& folder)
+{
+    HANDLE copy = StartProgram(Program(), "\"" + folder.file("no such folder") + "\\daymark.ini\"");
+    if (!copy)
+        return nullptr;
+    EXPECT_NE(DismissBox(20000).find("does not exist"), std::string::npos);
+    EXPECT_TRUE(WaitForMainWindow(20000));
+    PostMessageA(FindWindowA("Daymark", nullptr), WM_COMMAND, IDM_EXIT, 0);
+    HWND asking = nullptr;
+    EXPECT_TRUE(WaitFor([&] {
+        asking = FindShownWindow("#32770", "Daymark");
+        return asking && GetDlgItem(asking, IDC_QUIT_UNSAVED);
+    }, 20000)) << "no last-save dialog";
+    return copy;
+}
+
+const char CALENDAR[] = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
+                        "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20990704\r\nSUMMARY:Far ahead\r\nEND:VEVENT\r\n"
+                        "END:VCALENDAR\r\n";
+
+// A copy started while the running one ends is not handed over to it: it
+// waits until that copy has gone and then runs, with its own command line.
+TEST(SingleInstance, ACopyStartedWhileTheRunningOneEndsRunsAfterIt)
+{
+    TempFolder folder;
+    // The later copy from its own folder, so that its default profile, into
+    // which a calendar file goes, is the test's.
+    const std::string program = folder.file("daymark.exe");
+    ASSERT_TRUE(CopyFileA(Program().c_str(), program.c_str(), FALSE));
+    const std::string ownProfile = folder.file("own.ini");
+    const std::string defaultProfile = folder.file("daymark.ini");
+    WriteWholeFile(folder.file("later.ics"), CALENDAR);
+    const struct { std::string arguments; std::string box; std::string profile, saved; } cases[] = {
+        {ownProfile + " 1", "", ownProfile, "Position="},
+        {folder.file("later.ics") + " 3", "Imported 1 event from later.ics.", defaultProfile,
+         "Item0=07/04/2099 Far ahead"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        WriteWholeFile(c.profile, "[General]\r\nUseTray=0\r\n");
+        HANDLE ending = StartCopyThatEndsAsking(folder);
+        ASSERT_NE(ending, nullptr);
+        HANDLE later = StartProgram(program, c.arguments);
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(WaitForSingleObject(later, 1500), static_cast<DWORD>(WAIT_TIMEOUT)) << "it ended at once";
+
+        std::string asked;
+        EXPECT_TRUE(PressLastSaveButton(IDC_QUIT_UNSAVED, 20000, &asked));
+        EXPECT_EQ(WaitForExit(ending, 20000), 0);
+        if (!c.box.empty()) {
+            EXPECT_EQ(DismissBox(20000), c.box);
+        }
+        EXPECT_EQ(WaitForExit(later, 30000), 0);
+        EXPECT_NE(ReadWholeFile(c.profile).find(c.saved), std::string::npos) << ReadWholeFile(c.profile);
+    }
 }
 
 }  // namespace

@@ -177,6 +177,20 @@ std::vector<Case> Cases()
         {"RDATE periods count by their start",
          Event("DTSTART;VALUE=DATE:20260401|RDATE;VALUE=PERIOD:20260405T100000/PT1H|SUMMARY:Period"),
          {"04/01/2026 Period", "04/05/2026 Period"}, "imported=2"},
+        {"RDATE after the coming year is counted as left out",
+         Event("DTSTART;VALUE=DATE:20260401|RDATE;VALUE=DATE:20260405,20280101|SUMMARY:Extra"),
+         {"04/01/2026 Extra", "04/05/2026 Extra"}, "imported=2 extraDatesLater=1"},
+        {"RDATE only in the past leaves a one-off as it is",
+         Event("DTSTART;VALUE=DATE:20260401|RDATE;VALUE=DATE:20200405|SUMMARY:Once"), {"04/01/2026 Once"},
+         "imported=1"},
+        {"a yearly event with extra dates only in the past stays yearly",
+         Event("DTSTART;VALUE=DATE:19800704|RRULE:FREQ=YEARLY|RDATE;VALUE=DATE:20000101|SUMMARY:Birthday"),
+         {"07/04/0000 Birthday"}, "imported=1"},
+        {"a yearly event with an extra date after the coming year is expanded and the date counted",
+         Event("DTSTART;VALUE=DATE:19800704|RRULE:FREQ=YEARLY|RDATE;VALUE=DATE:20300101|SUMMARY:B"),
+         {"07/04/2026 B"}, "imported=1 extraDatesLater=1"},
+        {"extra dates all after the coming year are later, not left out",
+         Event("DTSTART;VALUE=DATE:20200401|RDATE;VALUE=DATE:20300101|SUMMARY:Far"), {}, "later=1"},
         {"a yearly event with an exception ahead is expanded",
          Event("DTSTART;VALUE=DATE:19800704|RRULE:FREQ=YEARLY|EXDATE;VALUE=DATE:20260704|SUMMARY:Not this year"),
          {}, "later=1"},
@@ -283,6 +297,68 @@ TEST(IcsReader, WhatIsNoCalendarIsSaidSo)
     }
 }
 
+// A UTF-8 byte-order mark before the first line is no part of it, whether
+// the calendar begins at once or after blank lines.
+TEST(IcsReader, AByteOrderMarkBeforeTheCalendarIsSkipped)
+{
+    const std::string calendar = Calendar(Event("DTSTART;VALUE=DATE:20260401|SUMMARY:Marked"));
+    for (const std::string& text : {"\xEF\xBB\xBF" + calendar, "\xEF\xBB\xBF\r\n\r\n" + calendar}) {
+        for (size_t piece : {size_t(0), size_t(1), size_t(2)}) {
+            Read read = ReadInto(text, piece);
+            EXPECT_EQ(read.lines, std::vector<std::string>({"04/01/2026 Marked"})) << piece;
+            EXPECT_EQ(read.counts, "imported=1") << piece;
+        }
+    }
+}
+
+// Where the start is required, as for a file the user names, the first line
+// that is not blank decides: BEGIN:VCALENDAR reads on, anything else stops
+// the read there and nothing after it is taken.
+TEST(IcsReader, ARequiredStartIsJudgedByTheFirstLine)
+{
+    const std::string calendar = Calendar(Event("DTSTART;VALUE=DATE:20260401|SUMMARY:Kept"));
+    const struct {
+        const char* name;
+        std::string text;
+        bool calendar;
+        bool stopped;
+    } cases[] = {
+        {"a calendar", calendar, true, false},
+        {"blank lines first", "\r\n\n\r \t\r\n" + calendar, true, false},
+        {"a byte-order mark first", "\xEF\xBB\xBF" + calendar, true, false},
+        {"small letters", "begin:vcalendar\r\n" + calendar.substr(17), true, false},
+        {"a folded first line", "BEGIN:VCAL\r\n ENDAR\r\n" + calendar.substr(17), true, false},
+        {"a header line first", "Subject: my calendar\r\n" + calendar, false, true},
+        {"another kind of file first", "BEGIN:VCARD\r\nEND:VCARD\r\n" + calendar, false, true},
+        {"binary bytes first", std::string("\x00\x01\xFF\r\n", 5) + calendar, false, true},
+        {"a byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF" + calendar, false, true},
+        {"zero bytes", std::string(100, '\0') + calendar, false, true},
+        {"a first line without an end", std::string(ICS_START_SEARCH + 2, 'A'), false, true},
+        {"more blank lines than a start may follow", std::string(ICS_START_SEARCH, '\n') + calendar, false, true},
+        {"blank lines up to the bound", std::string(ICS_START_SEARCH - 17, '\n') + calendar, true, false},
+        {"nothing", "", false, false},
+        {"only blank lines", "\r\n\r\n", false, false},
+    };
+    for (const auto& c : cases) {
+        for (size_t piece : {size_t(1), size_t(3), c.text.size() + 1}) {
+            SCOPED_TRACE(std::string(c.name) + " in pieces of " + std::to_string(piece));
+            EventList* list = CreateEmptyEventList();
+            IcsReadOptions options = IcsTestOptions(list);
+            options.calendarStartRequired = true;
+            IcsReader* reader = CreateIcsReader(options);
+            for (size_t at = 0; at < c.text.size(); at += piece)
+                FeedIcsReader(reader, c.text.data() + at, std::min(piece, c.text.size() - at));
+            EXPECT_EQ(IcsReaderStopped(reader), c.stopped);
+            IcsReadSummary summary = {};
+            FinishIcsReader(reader, &summary);
+            DestroyIcsReader(reader);
+            EXPECT_EQ(Counts(summary), c.calendar ? "imported=1" : "notCalendar");
+            EXPECT_EQ(EventLines(list).size(), c.calendar ? 1u : 0u);
+            DestroyEventList(list);
+        }
+    }
+}
+
 TEST(IcsReader, BinaryBytesAroundEventsDoNotStopTheRead)
 {
     std::string noise;
@@ -381,6 +457,18 @@ TEST(IcsImportMessage, SaysWhatHappened)
     FormatImportMessage(text, sizeof text, "a.ics", one);
     EXPECT_STREQ(text, "Imported 1 event from a.ics. Skipped 1: 1 is already in Daymark. The file breaks off "
                        "before its end, so events after the break are missing.");
+
+    IcsReadSummary extra = {};
+    extra.sawCalendar = true;
+    extra.imported = 2;
+    extra.extraDatesLater = 1;
+    FormatImportMessage(text, sizeof text, "dates.ics", extra);
+    EXPECT_STREQ(text, "Imported 2 events from dates.ics. Skipped 1: 1 has extra dates (RDATE) after the coming "
+                       "year that Daymark cannot show.");
+    extra.extraDatesLater = 3;
+    FormatImportMessage(text, sizeof text, "dates.ics", extra);
+    EXPECT_STREQ(text, "Imported 2 events from dates.ics. Skipped 3: 3 have extra dates (RDATE) after the coming "
+                       "year that Daymark cannot show.");
 
     IcsReadSummary none = {};
     FormatImportMessage(text, sizeof text, "letter.txt", none);

@@ -70,6 +70,7 @@ inline std::string Counts(const IcsReadSummary& s)
     add("duplicates", s.duplicates);
     add("past", s.past);
     add("later", s.later);
+    add("extraDatesLater", s.extraDatesLater);
     add("unsupported", s.unsupported);
     add("cancelled", s.cancelled);
     add("noDate", s.noDate);
