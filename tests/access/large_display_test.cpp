@@ -11,6 +11,7 @@
 #include "resources/resource.h"
 #include "tests/access/outside_view.h"
 #include "tests/app/process_helpers.h"
+#include "tests/support/display_resolution.h"
 #include "tests/support/temp_folder.h"
 #include "tests/view/paint_pixels.h"
 
@@ -32,21 +33,6 @@ const char COLOURS[] =
     // A title that fits between the icons in both layouts at every size,
     // so that it is never drawn smaller to fit.
     "[Fonts]\r\nMonthName=-14,0,0,0,400,0,0,0,0,3,2,2,18,Times New Roman,\r\n";
-
-const char DESKTOP_KEY[] = "Control Panel\\Desktop";
-
-// The display's resolution for processes started from now on; 0 removes it.
-void SetLogPixels(DWORD dpi)
-{
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, DESKTOP_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    if (dpi)
-        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-    else
-        RegDeleteValueA(key, "LogPixels");
-    RegCloseKey(key);
-}
 
 int Height(const RECT& box) { return box.bottom - box.top; }
 int Width(const RECT& box) { return box.right - box.left; }

@@ -8,29 +8,10 @@
 #include <cstdio>
 #include <string>
 #include "tests/support/processes.h"
+#include "tests/support/display_resolution.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-const char DESKTOP_KEY[] = "Control Panel\\Desktop";
-
-// The display's resolution for processes started from now on; 0 removes it.
-void SetLogPixels(DWORD dpi)
-{
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, DESKTOP_KEY, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    if (dpi)
-        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
-    else
-        RegDeleteValueA(key, "LogPixels");
-    RegCloseKey(key);
-}
-
-// Puts the display back as it was for whatever runs next, however the test ends.
-struct StandardResolutionAfterwards {
-    ~StandardResolutionAfterwards() { SetLogPixels(0); }
-};
 
 // The probe, from the folder of this test program.
 std::string ProbePath()
