@@ -2,8 +2,8 @@
 // stored ones, a third of them already there: through the import's index
 // (built at the start and counted in), and for comparison through the sink
 // that walks the list for each event. Built natively and for Win32.
-#include <chrono>
 #include <cstdio>
+#include "bench/bench_clock.h"
 #include "calendar/event_store.h"
 #include "calendar/ics_import.h"
 
@@ -12,12 +12,6 @@ namespace {
 constexpr int STORED = 100000;
 constexpr int FOUND = 1800;
 constexpr int INDEX_ROUNDS = 5;
-
-double Now()
-{
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
 
 void StoredLine(char* line, size_t size, int i)
 {

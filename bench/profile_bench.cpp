@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "bench/bench_clock.h"
 #include "app/app_globals.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
@@ -16,14 +17,6 @@
 #include "view/event_lines.h"
 
 namespace {
-
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return double(counter.QuadPart) / double(frequency.QuadPart);
-}
 
 // The memory the process has touched, now or at its peak. Wine keeps no peak
 // of the private bytes (its PeakPagefileUsage is the current value), but its

@@ -24,6 +24,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "bench/bench_clock.h"
 #include "app/calendar_file_commands.h"
 #include "app/startup.h"
 #include "base/messages.h"
@@ -76,16 +77,6 @@ const char* const ACTION_NAMES[ACTION_COUNT] = {
     "4 Home from the next month",           "5 one-event .ics handed over, OK",
     "6 midnight refresh",                   "7 midnight, 50 texts of 243 characters",
 };
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 double Milliseconds(double seconds) { return seconds * 1000.0; }
 

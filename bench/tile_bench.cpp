@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "bench/bench_clock.h"
 #include "settings/settings.h"
 #include "view/background_bitmap.h"
 #include "view/window_background.h"
@@ -18,16 +19,6 @@ constexpr int CLIENT_WIDTH = 356;  // the standard layout's client area
 constexpr int CLIENT_HEIGHT = 248;
 constexpr double ROUND_SECONDS = 0.2;
 constexpr int ROUNDS = 5;
-
-double Now()
-{
-    static LARGE_INTEGER frequency;
-    if (frequency.QuadPart == 0)
-        QueryPerformanceFrequency(&frequency);
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // A tile of side x side pixels of 24 bits, or 8 bits with a grey colour
 // table, in a pattern of colours.
