@@ -1,5 +1,6 @@
 #include "app/reminder_window.h"
 #include "app/app_globals.h"
+#include "app/last_save.h"
 #include "base/messages.h"
 #include "view/sounds.h"
 #include "resources/resource.h"
@@ -19,6 +20,10 @@ static void Answer(HWND dialog, bool again)
     again = again && ReadLocalMoment(&now);
     AnswerShownReminders(&Reminders, again ? MARK_SNOOZED : MARK_DONE, now + SNOOZE_SECONDS);
     DestroyWindow(dialog);
+    // The answer is kept at once: a start after a crash or a log-off does
+    // not remind of it again.
+    AppState.dirty = 1;
+    SaveIfDirty(MainWindow());
     if (HWND main = MainWindow())
         PostMessageA(main, MSG_CHECK_REMINDERS, 0, 0);
 }
@@ -54,17 +59,42 @@ static HWND MakeReminderWindow()
     return CreateDialogParamA(AppInstance, MAKEINTRESOURCEA(IDD_REMINDER), nullptr, ReminderProc, 0);
 }
 
+// On top of every window, the program's own included; but a box or dialog
+// of the program that has the keyboard (a message box of the start, say)
+// stays in front of it, and the reminder goes just behind that.
+static void PlaceReminderWindow()
+{
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    HWND active = GetActiveWindow();
+    if (active && active != MainWindow() && active != ReminderWindow && IsWindowVisible(active)) {
+        SetWindowPos(ReminderWindow, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+        SetWindowPos(ReminderWindow, active, 0, 0, 0, 0, flags);
+    } else {
+        SetWindowPos(ReminderWindow, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    }
+}
+
+void KeepReminderInFront()
+{
+    if (ReminderWindow)
+        PlaceReminderWindow();
+}
+
 void ShowReminders(const DueReminder* due, int count, LocalMoment now)
 {
     if (count <= 0)
         return;
     bool isNew = ReminderWindow == nullptr;
+    // Every mark is a snoozed one: they are answered first.
+    if (isNew && !HasRoomForMark(Reminders, due[0].occurrence))
+        return;
     if (isNew && !(ReminderWindow = MakeReminderWindow()))
         return;  // nothing marked: the next look at the clock tries again
     HWND list = GetDlgItem(ReminderWindow, IDC_REMINDER_LIST);
     for (int i = 0; i < count; ++i) {
         // What does not fit, or is not added, stays unmarked and comes later.
-        if (SendMessageA(list, LB_GETCOUNT, 0, 0) >= REMINDER_LINES_MAX)
+        if (SendMessageA(list, LB_GETCOUNT, 0, 0) >= REMINDER_LINES_MAX ||
+            !HasRoomForMark(Reminders, due[i].occurrence))
             break;
         char line[REMINDER_LINE_SIZE];
         FormatReminderLine(line, sizeof line, due[i], now);
@@ -73,8 +103,10 @@ void ShowReminders(const DueReminder* due, int count, LocalMoment now)
             break;
         MarkShown(&Reminders, due[i].occurrence);
     }
-    if (isNew)
+    if (isNew) {
+        PlaceReminderWindow();
         ShowWindow(ReminderWindow, SW_SHOWNOACTIVATE);
+    }
     PlaySoundSlot(SOUND_TODAY_EVENT);
     // Once: the task bar button stays lit until the main window is used or
     // the reminder is answered.

@@ -14,6 +14,10 @@ extern HWND ReminderWindow;  // null while no reminder is shown
 // TodayEvent sound and flashes the main window's task bar button.
 void ShowReminders(const DueReminder* due, int count, LocalMoment now);
 
+// The main window was activated: the reminder goes back on top of it (and
+// of every other window) unless a box of the program has the keyboard.
+void KeepReminderInFront();
+
 // The program ends: the window goes without an answer.
 inline void CloseReminderWindow()
 {

@@ -8,6 +8,7 @@
 #include "app/ctl3d.h"
 #include "app/grid_keys.h"
 #include "app/help.h"
+#include "app/reminder_window.h"
 #include "app/reminders.h"
 #include "base/messages.h"
 #include "app/title_bar.h"
@@ -79,6 +80,8 @@ static HWND FocusWhenLeft;
 
 static LRESULT OnActivate(HWND window, WPARAM wParam, LPARAM lParam)
 {
+    if (LOWORD(wParam) != WA_INACTIVE)
+        KeepReminderInFront();
     if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         FocusWhenLeft = (focus && IsChild(window, focus)) ? focus : nullptr;

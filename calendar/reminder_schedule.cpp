@@ -5,7 +5,7 @@
 #include "calendar/event_days.h"
 #include "calendar/timed_events.h"
 
-ReminderBook Reminders;
+ReminderBook Reminders = {{}, 0, {NO_ANSWERED_DAY, 0, 0}};
 
 namespace {
 
@@ -51,6 +51,16 @@ bool SameOccurrence(const ReminderOccurrence& a, const ReminderOccurrence& b)
     return a.day == b.day && a.minuteOfDay == b.minuteOfDay && a.textHash == b.textHash;
 }
 
+// The order of the reminder window: by day, minute and text hash.
+bool ComesBefore(const ReminderOccurrence& a, const ReminderOccurrence& b)
+{
+    if (a.day != b.day)
+        return a.day < b.day;
+    if (a.minuteOfDay != b.minuteOfDay)
+        return a.minuteOfDay < b.minuteOfDay;
+    return a.textHash < b.textHash;
+}
+
 // The place of an occurrence's mark in the book; -1 when it has none.
 int FindMark(const ReminderBook& book, const ReminderOccurrence& occurrence)
 {
@@ -66,9 +76,11 @@ int FindMark(const ReminderBook& book, const ReminderOccurrence& occurrence)
 // every occurrence is as new.
 LocalMoment DueMoment(const ReminderBook* book, const ReminderOccurrence& occurrence, LocalMoment ownMoment)
 {
-    int at = book ? FindMark(*book, occurrence) : -1;
-    if (at < 0)
+    if (!book)
         return ownMoment;
+    int at = FindMark(*book, occurrence);
+    if (at < 0)
+        return ComesBefore(book->answeredThrough, occurrence) ? ownMoment : NO_MOMENT;
     const ReminderMark& mark = book->marks[at];
     return mark.state == MARK_SNOOZED ? mark.againAt : NO_MOMENT;
 }
@@ -125,10 +137,10 @@ void InsertByEventMoment(DueReminder* due, int* count, int capacity, const Candi
     int at = *count;
     if (at < capacity)
         ++*count;
-    else if (due[--at].eventAt <= candidate.eventAt)
+    else if (!ComesBefore(candidate.occurrence, due[--at].occurrence))
         return;
     // Later events move up one place, into the free one at the end.
-    for (; at > 0 && due[at - 1].eventAt > candidate.eventAt; --at)
+    for (; at > 0 && ComesBefore(candidate.occurrence, due[at - 1].occurrence); --at)
         due[at] = due[at - 1];
     due[at] = {candidate.occurrence, candidate.eventAt, candidate.record};
 }
@@ -176,15 +188,108 @@ void VisitForNextEvent(const Candidate& candidate, void* context)
     }
 }
 
-// With the book full, the mark shown longest ago gives way: marks are
-// kept in the order they were made.
+// The earliest done mark, which gives way when the book is full; -1 when
+// every mark is shown or snoozed.
+int EarliestDoneMark(const ReminderBook& book)
+{
+    int earliest = -1;
+    for (int i = 0; i < book.count; ++i) {
+        if (book.marks[i].state == MARK_DONE &&
+            (earliest < 0 || ComesBefore(book.marks[i].occurrence, book.marks[earliest].occurrence)))
+            earliest = i;
+    }
+    return earliest;
+}
+
+// A free place for a new mark. With the book full, the earliest done mark
+// gives way and the answered reach moves up to it: the window takes its
+// reminders in that order, so whatever lies before it was answered too.
 int FreeMarkSlot(ReminderBook* book)
 {
-    if (book->count == REMINDER_MARK_COUNT) {
-        std::memmove(book->marks, book->marks + 1, sizeof book->marks - sizeof book->marks[0]);
-        --book->count;
+    if (book->count < REMINDER_MARK_COUNT)
+        return book->count++;
+    int done = EarliestDoneMark(*book);
+    if (done < 0)
+        return -1;
+    if (ComesBefore(book->answeredThrough, book->marks[done].occurrence))
+        book->answeredThrough = book->marks[done].occurrence;
+    return done;
+}
+
+const char* StateWord(int32_t state)
+{
+    return state == MARK_SNOOZED ? "Again" : "OK";
+}
+
+// "12/26/2026 10:05:30" for a moment.
+bool FormatMoment(char* buffer, size_t size, LocalMoment moment)
+{
+    int32_t year, month, day;
+    CivilFromDays(DayOf(moment), &year, &month, &day);
+    LocalMoment second = moment % SECONDS_PER_DAY;
+    return FormatBounded(buffer, size, "%02d/%02d/%04d %02u:%02u:%02u", static_cast<int>(month),
+                         static_cast<int>(day), static_cast<int>(year), second / 3600, second / 60 % 60,
+                         second % 60) >= 0;
+}
+
+// Exactly count digits at text, moved past them.
+bool ReadDigits(const char** text, int count, int* value)
+{
+    int number = 0;
+    for (int i = 0; i < count; ++i) {
+        char c = (*text)[i];
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + (c - '0');
     }
-    return book->count++;
+    *text += count;
+    *value = number;
+    return true;
+}
+
+bool ReadMark(const char** text, char mark)
+{
+    if (**text != mark)
+        return false;
+    ++*text;
+    return true;
+}
+
+// The date and time of day in front of text, as written above; false
+// unless both are whole and real.
+bool ReadDateAndTime(const char* text, int32_t* dayNumber, int32_t* seconds, bool withSeconds, const char** end)
+{
+    int month, day, year, hour, minute, second = 0;
+    if (!ReadDigits(&text, 2, &month) || !ReadMark(&text, '/') || !ReadDigits(&text, 2, &day) ||
+        !ReadMark(&text, '/') || !ReadDigits(&text, 4, &year) || !ReadMark(&text, ' ') ||
+        !ReadDigits(&text, 2, &hour) || !ReadMark(&text, ':') || !ReadDigits(&text, 2, &minute))
+        return false;
+    if (withSeconds && (!ReadMark(&text, ':') || !ReadDigits(&text, 2, &second)))
+        return false;
+    if (year < 1970 || year > 2105 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(month - 1, year) ||
+        hour > 23 || minute > 59 || second > 59)
+        return false;
+    *dayNumber = static_cast<int32_t>(DayNumber(year, month, day));
+    *seconds = hour * 3600 + minute * 60 + second;
+    *end = text;
+    return true;
+}
+
+// Eight hexadecimal digits.
+bool ReadHash(const char** text, uint32_t* hash)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 8; ++i) {
+        char c = (*text)[i];
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                   : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0)
+            return false;
+        value = value * 16 + static_cast<uint32_t>(digit);
+    }
+    *text += 8;
+    *hash = value;
+    return true;
 }
 
 }  // namespace
@@ -268,15 +373,23 @@ void FormatTrayTip(char* buffer, size_t size, const DueReminder* next, LocalMome
         FormatBounded(buffer, size, "Daymark");
 }
 
-void MarkShown(ReminderBook* book, const ReminderOccurrence& occurrence)
+bool HasRoomForMark(const ReminderBook& book, const ReminderOccurrence& occurrence)
+{
+    return book.count < REMINDER_MARK_COUNT || FindMark(book, occurrence) >= 0 || EarliestDoneMark(book) >= 0;
+}
+
+bool MarkShown(ReminderBook* book, const ReminderOccurrence& occurrence)
 {
     int at = FindMark(*book, occurrence);
     if (at < 0) {
         at = FreeMarkSlot(book);
+        if (at < 0)
+            return false;
         book->marks[at].occurrence = occurrence;
     }
     book->marks[at].state = MARK_SHOWN;
     book->marks[at].againAt = 0;
+    return true;
 }
 
 void AnswerShownReminders(ReminderBook* book, int32_t state, LocalMoment againAt)
@@ -298,4 +411,65 @@ void ForgetPastMarks(ReminderBook* book, LocalMoment now)
             book->marks[kept++] = book->marks[i];
     }
     book->count = kept;
+    if (book->answeredThrough.day < firstDay)
+        book->answeredThrough = {NO_ANSWERED_DAY, 0, 0};
+}
+
+bool FormatReminderOccurrence(char* buffer, size_t size, const ReminderOccurrence& occurrence)
+{
+    if (occurrence.day < 0 || occurrence.minuteOfDay < 0 || occurrence.minuteOfDay >= 24 * 60)
+        return false;
+    char moment[32];
+    if (!FormatMoment(moment, sizeof moment,
+                      LocalMoment(occurrence.day) * SECONDS_PER_DAY + LocalMoment(occurrence.minuteOfDay) * 60))
+        return false;
+    // The seconds are always zero: the minute is what counts.
+    moment[16] = '\0';
+    return FormatBounded(buffer, size, "%s %08x", moment, static_cast<unsigned>(occurrence.textHash)) >= 0;
+}
+
+bool ReadReminderOccurrence(const char* text, ReminderOccurrence* occurrence, const char** end)
+{
+    int32_t day, seconds;
+    uint32_t hash;
+    if (!ReadDateAndTime(text, &day, &seconds, false, &text) || !ReadMark(&text, ' ') || !ReadHash(&text, &hash))
+        return false;
+    *occurrence = {day, seconds / 60, hash};
+    *end = text;
+    return true;
+}
+
+bool FormatReminderMark(char* buffer, size_t size, const ReminderMark& mark)
+{
+    char occurrence[48];
+    char again[32] = "";
+    if (!MarkIsAnswered(mark) || !FormatReminderOccurrence(occurrence, sizeof occurrence, mark.occurrence))
+        return false;
+    if (mark.state == MARK_SNOOZED && !FormatMoment(again, sizeof again, mark.againAt))
+        return false;
+    return FormatBounded(buffer, size, "%s %s%s%s", occurrence, StateWord(mark.state), again[0] ? " " : "",
+                         again) >= 0;
+}
+
+bool ReadReminderMark(const char* text, ReminderMark* mark)
+{
+    ReminderMark read = {};
+    if (!ReadReminderOccurrence(text, &read.occurrence, &text))
+        return false;
+    while (*text == ' ')
+        ++text;
+    if (std::strcmp(text, "OK") == 0) {
+        read.state = MARK_DONE;
+    } else if (std::strncmp(text, "Again ", 6) == 0) {
+        int32_t day, seconds;
+        const char* end;
+        if (!ReadDateAndTime(text + 6, &day, &seconds, true, &end) || *end != '\0')
+            return false;
+        read.state = MARK_SNOOZED;
+        read.againAt = LocalMoment(day) * SECONDS_PER_DAY + LocalMoment(seconds);
+    } else {
+        return false;
+    }
+    *mark = read;
+    return true;
 }

@@ -50,10 +50,17 @@ struct ReminderMark {
 
 constexpr int REMINDER_MARK_COUNT = 128;
 
+// Occurrences are ordered by day, minute and text hash, the order in which
+// the reminder window takes them. When the book is full, the earliest done
+// mark gives way and answeredThrough moves up to it: every occurrence up to
+// there without a mark of its own counts as answered. So any number of
+// reminders due at once can be answered, 32 at a time, in a book of 128.
 struct ReminderBook {
     ReminderMark marks[REMINDER_MARK_COUNT];
     int32_t count;
+    ReminderOccurrence answeredThrough;  // day NO_ANSWERED_DAY: none
 };
+constexpr int32_t NO_ANSWERED_DAY = -1;  // before every day a moment holds
 
 extern ReminderBook Reminders;
 
@@ -89,8 +96,11 @@ void FormatReminderLine(char* buffer, size_t size, const DueReminder& reminder, 
 // The tray icon's tip: "Daymark", and the next timed event when there is one.
 void FormatTrayTip(char* buffer, size_t size, const DueReminder* next, LocalMoment now);
 
-// The bookkeeping of the reminder window.
-void MarkShown(ReminderBook* book, const ReminderOccurrence& occurrence);
+// The bookkeeping of the reminder window. A mark is made only where the
+// book has room for it: every other mark is shown or snoozed (then the
+// reminder waits until they are answered). MarkShown returns false there.
+bool HasRoomForMark(const ReminderBook& book, const ReminderOccurrence& occurrence);
+bool MarkShown(ReminderBook* book, const ReminderOccurrence& occurrence);
 // The answer to the reminder window: every shown reminder becomes done
 // (OK) or snoozed until againAt ("Remind me again").
 void AnswerShownReminders(ReminderBook* book, int32_t state, LocalMoment againAt);
@@ -107,4 +117,20 @@ void ForgetPastMarks(ReminderBook* book, LocalMoment now);
 inline void ClearReminderBook(ReminderBook* book)
 {
     book->count = 0;
+    book->answeredThrough = {NO_ANSWERED_DAY, 0, 0};
+}
+
+// What the profile keeps of the book across starts: the answers (done, and
+// a snooze's moment) and how far the answered occurrences reach. A shown
+// reminder nobody answered is shown again at the next start.
+// "12/26/2026 10:00 5f3a09c1 OK", "12/26/2026 10:00 5f3a09c1 Again 12/26/2026 10:05:30"
+bool FormatReminderMark(char* buffer, size_t size, const ReminderMark& mark);
+bool ReadReminderMark(const char* text, ReminderMark* mark);
+// "12/26/2026 10:00 5f3a09c1"
+bool FormatReminderOccurrence(char* buffer, size_t size, const ReminderOccurrence& occurrence);
+bool ReadReminderOccurrence(const char* text, ReminderOccurrence* occurrence, const char** end);
+// Whether a mark is one the profile keeps.
+inline bool MarkIsAnswered(const ReminderMark& mark)
+{
+    return mark.state == MARK_DONE || mark.state == MARK_SNOOZED;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "calendar/reminder_schedule.h"
 #include "settings/profile_keys.h"
+#include "settings/profile_reminders.h"
 #include "settings/setting_text.h"
 
 namespace {
@@ -149,6 +150,7 @@ void ReadSettingsTables(ProfileDocument* document)
     ReadGeneral(document);
     ReadColors(document);
     ReadFontsAndSounds(document);
+    ReadReminderBook(document, &Reminders);
 }
 
 bool PutSettingsTables(ProfileDocument* document)
@@ -156,5 +158,6 @@ bool PutSettingsTables(ProfileDocument* document)
     bool ok = PutGeneral(document);
     ok &= PutColors(document);
     ok &= PutFontsAndSounds(document);
+    ok &= PutReminderBook(document, Reminders);
     return ok;
 }

@@ -3,7 +3,8 @@
 #pragma once
 #include "settings/profile_document.h"
 
-// Fills every settings table from the document (defaults where keys are missing).
+// Fills every settings table from the document (defaults where keys are
+// missing), and the book of answered reminders.
 void ReadSettingsTables(ProfileDocument* document);
 // Writes every key of every settings section; false when out of memory.
 bool PutSettingsTables(ProfileDocument* document);

@@ -180,6 +180,68 @@ TEST_F(ReminderWindowTest, OkClosesItForGoodEvenWhenTheWindowIsMadeAnew)
     EXPECT_EQ(Lines(), std::vector<std::string>{"2:15 PM Call the garage"});
 }
 
+// What was answered is kept in the profile at once: a start after the
+// program ended (or was ended by a log-off) does not remind of it again,
+// and a snooze keeps its moment.
+TEST_F(ReminderWindowTest, AnswersAreKeptAcrossStarts)
+{
+    At(9, 50);
+    StartAndLook(PROFILE);
+    ASSERT_NE(Shown(), nullptr);
+    Press(IDOK);
+    std::string saved = ProfileText();
+    EXPECT_NE(saved.find("[Reminders]"), std::string::npos) << "kept before the program ends";
+    CloseWindowForNextStart();
+
+    ClearReminderBook(&Reminders);  // as a new process begins
+    At(9, 52);
+    StartAndLook(saved);
+    EXPECT_EQ(Shown(), nullptr) << "answered with OK before this start";
+
+    At(14, 5);
+    TimerFires();
+    ASSERT_NE(Shown(), nullptr);
+    Press(IDC_REMIND_AGAIN);
+    saved = ProfileText();
+    CloseWindowForNextStart();
+    ClearReminderBook(&Reminders);
+    At(14, 6);
+    StartAndLook(saved);
+    EXPECT_EQ(Shown(), nullptr) << "snoozed until 14:10";
+    At(14, 10);
+    TimerFires();
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"2:15 PM Call the garage"});
+}
+
+// A box of the program that has the keyboard (a message box of the start)
+// stays in front of a reminder that falls due meanwhile; once the main
+// window is active again the reminder is on top of it.
+TEST_F(ReminderWindowTest, ABoxOfTheProgramStaysInFrontOfTheReminder)
+{
+    At(9, 0);
+    Start(PROFILE);
+    HWND box = CreateWindowExA(0, "STATIC", "A box of the start", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100,
+                               300, 120, Window(), nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(box, nullptr);
+    SetActiveWindow(box);
+    Pump();
+    ASSERT_EQ(GetActiveWindow(), box);
+    At(9, 50);
+    TimerFires();
+    HWND reminder = Shown();
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_TRUE(Above(box, reminder)) << "the box is not hidden";
+    EXPECT_TRUE(Above(reminder, Window()));
+    EXPECT_EQ(GetActiveWindow(), box);
+
+    DestroyWindow(box);
+    SetActiveWindow(Window());
+    Pump();
+    EXPECT_TRUE(Above(reminder, Window()));
+    EXPECT_TRUE(GetWindowLongA(reminder, GWL_EXSTYLE) & WS_EX_TOPMOST) << "on top of every window again";
+}
+
 TEST_F(ReminderWindowTest, RemindMeAgainBringsItBackFiveMinutesLater)
 {
     At(9, 50);

@@ -238,15 +238,87 @@ TEST_F(ReminderSchedule, MarksOfPastDaysAreForgottenAndTheBookNeverOverflows)
     ASSERT_EQ(book.count, 1);
     EXPECT_EQ(book.marks[0].occurrence.day, yesterday.day);
 
-    // More marks than the book holds: those made first give way.
+    // More shown marks than the book holds: a shown reminder never gives
+    // way (its answer would be lost), so the rest waits.
     ClearReminderBook(&book);
-    for (int i = 0; i < REMINDER_MARK_COUNT + 10; ++i)
-        MarkShown(&book, ReminderOccurrence{Day(2026, 6, 15), i, 7});
+    for (int i = 0; i < REMINDER_MARK_COUNT; ++i)
+        EXPECT_TRUE(MarkShown(&book, ReminderOccurrence{Day(2026, 6, 15), i, 7}));
+    ReminderOccurrence extra = {Day(2026, 6, 15), 500, 7};
+    EXPECT_FALSE(HasRoomForMark(book, extra));
+    EXPECT_FALSE(MarkShown(&book, extra));
     EXPECT_EQ(book.count, REMINDER_MARK_COUNT);
-    int32_t earliest = INT32_MAX;
-    for (int i = 0; i < book.count; ++i)
-        earliest = std::min(earliest, book.marks[i].occurrence.minuteOfDay);
-    EXPECT_EQ(earliest, 10);
+    // Once answered, the earliest done mark gives way to the new one.
+    FinishShownReminders(&book);
+    EXPECT_TRUE(MarkShown(&book, extra));
+    EXPECT_EQ(book.count, REMINDER_MARK_COUNT);
+    EXPECT_EQ(book.answeredThrough.minuteOfDay, 0);
+}
+
+// More reminders due at once than the book holds marks: taken 32 at a time
+// as the window takes them, every one is shown once and then none is due.
+TEST_F(ReminderSchedule, AnyNumberDueAtOnceIsAnsweredAndStaysAnswered)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3 * REMINDER_MARK_COUNT + 5; ++i)
+        lines.push_back("06/15/2026 10:00 Meeting " + std::to_string(i));
+    for (const std::string& line : lines)
+        ASSERT_NE(AddEvent(list, line.c_str()), nullptr);
+    LocalMoment now = At(2026, 6, 15, 9, 55);
+    std::vector<std::string> shown;
+    for (int round = 0; round < 100; ++round) {
+        DueReminder due[32];
+        int count = FindDueReminders(list, book, now + round, 10, due, 32);
+        if (count == 0)
+            break;
+        for (int i = 0; i < count && MarkShown(&book, due[i].occurrence); ++i)
+            shown.push_back(due[i].record->text);
+        FinishShownReminders(&book);
+    }
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> expected;
+    for (const std::string& line : lines)
+        expected.push_back(line.substr(11));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected) << "each shown exactly once";
+    EXPECT_TRUE(DueTexts(now + 600).empty());
+    EXPECT_EQ(NextReminderMoment(list, book, now, 10), NO_MOMENT);
+}
+
+TEST(ReminderMarkText, AnswersReadBackAsWrittenAndOddLinesAreRefused)
+{
+    ReminderMark done = {{static_cast<int32_t>(DayNumber(2026, 12, 26)), 600, 0x5f3a09c1u}, MARK_DONE, 0};
+    ReminderMark again = {{static_cast<int32_t>(DayNumber(2026, 12, 31)), 23 * 60 + 59, 7}, MARK_SNOOZED,
+                          static_cast<LocalMoment>(DayNumber(2027, 1, 1)) * SECONDS_PER_DAY + 330};
+    struct Row {
+        ReminderMark mark;
+        const char* text;
+    } rows[] = {
+        {done, "12/26/2026 10:00 5f3a09c1 OK"},
+        {again, "12/31/2026 23:59 00000007 Again 01/01/2027 00:05:30"},
+    };
+    for (const Row& row : rows) {
+        char text[96];
+        ASSERT_TRUE(FormatReminderMark(text, sizeof text, row.mark));
+        EXPECT_STREQ(text, row.text);
+        ReminderMark read;
+        ASSERT_TRUE(ReadReminderMark(text, &read)) << text;
+        EXPECT_EQ(read.occurrence.day, row.mark.occurrence.day);
+        EXPECT_EQ(read.occurrence.minuteOfDay, row.mark.occurrence.minuteOfDay);
+        EXPECT_EQ(read.occurrence.textHash, row.mark.occurrence.textHash);
+        EXPECT_EQ(read.state, row.mark.state);
+        EXPECT_EQ(read.againAt, row.mark.againAt);
+    }
+    char text[96];
+    ReminderMark shown = done;
+    shown.state = MARK_SHOWN;
+    EXPECT_FALSE(FormatReminderMark(text, sizeof text, shown)) << "an unanswered reminder is not kept";
+    for (const char* odd : {"", "garbage", "02/30/2026 10:00 00000001 OK", "12/26/2026 24:00 00000001 OK",
+                            "12/26/2026 10:00 00000001", "12/26/2026 10:00 00000001 Maybe",
+                            "12/26/2026 10:00 00000001 Again", "12/26/2026 10:00 00000001 OK extra",
+                            "12/26/2026 10:00 1 OK", "12/26/1969 10:00 00000001 OK", "12/26/2026 10:00 zz OK"}) {
+        ReminderMark read;
+        EXPECT_FALSE(ReadReminderMark(odd, &read)) << odd;
+    }
 }
 
 TEST_F(ReminderSchedule, AnEventRemovedWhileSnoozedIsNotRemindedAgain)
