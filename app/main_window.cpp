@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/reminder_window.h"
 #include "app/app_globals.h"
 #include "app/calendar_refresh.h"
 #include "base/messages.h"
@@ -37,5 +38,9 @@ bool CreateMainWindow(int showCommand)
     ShowWindow(window, showCommand);
     // The frame follows the style changes of creation and of the title.
     SetWindowPos(window, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    // A reminder that came while a box of the creation was open goes on
+    // top of the new window, once the system has put that in front.
+    if (ReminderWindow)
+        PostMessageA(window, MSG_REMINDER_IN_FRONT, 0, 0);
     return true;
 }

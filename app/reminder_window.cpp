@@ -67,8 +67,10 @@ static void PlaceReminderWindow()
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     HWND active = GetActiveWindow();
     if (active && active != MainWindow() && active != ReminderWindow && IsWindowVisible(active)) {
+        // The box comes back in front of it (placing the reminder behind the
+        // box is not kept by every system).
         SetWindowPos(ReminderWindow, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-        SetWindowPos(ReminderWindow, active, 0, 0, 0, 0, flags);
+        SetWindowPos(active, HWND_TOP, 0, 0, 0, 0, flags);
     } else {
         SetWindowPos(ReminderWindow, HWND_TOPMOST, 0, 0, 0, 0, flags);
     }
@@ -103,9 +105,10 @@ void ShowReminders(const DueReminder* due, int count, LocalMoment now)
             break;
         MarkShown(&Reminders, due[i].occurrence);
     }
+    // Placed once shown: showing it brings it in front of every window.
     if (isNew) {
-        PlaceReminderWindow();
         ShowWindow(ReminderWindow, SW_SHOWNOACTIVATE);
+        PlaceReminderWindow();
     }
     PlaySoundSlot(SOUND_TODAY_EVENT);
     // Once: the task bar button stays lit until the main window is used or

@@ -80,8 +80,10 @@ static HWND FocusWhenLeft;
 
 static LRESULT OnActivate(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    if (LOWORD(wParam) != WA_INACTIVE)
-        KeepReminderInFront();
+    // Once the activation is done: the system brings the window to the
+    // front after this message.
+    if (LOWORD(wParam) != WA_INACTIVE && ReminderWindow)
+        PostMessageA(window, MSG_REMINDER_IN_FRONT, 0, 0);
     if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focus = GetFocus();
         FocusWhenLeft = (focus && IsChild(window, focus)) ? focus : nullptr;
@@ -191,6 +193,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DROPFILES: return OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MSG_IMPORT_PENDING: return OnImportPending(window);
+    case MSG_REMINDER_IN_FRONT:
+        KeepReminderInFront();
+        return 0;
     case MSG_RECREATE_WINDOW:
         NoteRecreationDue();
         return 0;
