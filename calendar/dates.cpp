@@ -92,3 +92,8 @@ void CivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day)
     *month = static_cast<int32_t>(mp < 10 ? mp + 3 : mp - 9);
     *year = static_cast<int32_t>(yearOfEra + era * 400 + (*month <= 2 ? 1 : 0));
 }
+
+int32_t TodayNumber()
+{
+    return static_cast<int32_t>(DayNumber(Today.year + 1900, Today.month + 1, Today.day));
+}

@@ -44,3 +44,6 @@ int LookAheadDays(int setting);
 // are real ones.
 int64_t DayNumber(int32_t year, int32_t month, int32_t day);
 void CivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day);
+
+// Today's DayNumber.
+int32_t TodayNumber();

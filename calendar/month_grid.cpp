@@ -1,6 +1,7 @@
 #include "calendar/month_grid.h"
 #include "calendar/event_days.h"
 #include "calendar/event_store.h"
+#include "calendar/repeating_events.h"
 
 MonthGridRecord MonthGrid;
 int32_t DayCells[DAY_CELL_COUNT];
@@ -11,8 +12,26 @@ static int32_t DayInDisplayedMonth(const EventRecord* record, const CalendarDate
     return EventDayInMonth(*record, static_cast<int64_t>(displayed.year) + 1900, displayed.month);
 }
 
+// Calls take(day, context) for each day of the displayed month on which a
+// repeating event shows, once per event and day.
+template <typename Take>
+static void ForEachRepeatingDay(const CalendarDate& displayed, const RepeatingList* repeating, Take take)
+{
+    if (!repeating)
+        return;
+    const int days = DaysInMonth(displayed.month, displayed.year);
+    const int32_t first = static_cast<int32_t>(DayNumber(displayed.year + 1900, displayed.month + 1, 1));
+    for (const RepeatingEvent* event = repeating->head; event; event = event->next) {
+        uint32_t mask = RepeatingDaysMask(*event, first, days);
+        for (int d = 1; mask; ++d, mask >>= 1) {
+            if (mask & 1)
+                take(d);
+        }
+    }
+}
+
 void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
-                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT])
+                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT], const RepeatingList* repeating)
 {
     int days = DaysInMonth(displayed.month, displayed.year);
     int first = displayed.weekday - (displayed.day % 7) + 1;
@@ -36,6 +55,7 @@ void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, 
     if (currentMonth && today.day >= 1 && today.day <= days)
         cells[first + today.day] |= CELL_TODAY;
 
+    ForEachRepeatingDay(displayed, repeating, [&](int day) { cells[first + day] |= CELL_HAS_EVENT; });
     if (!events)
         return;
     RewindEvents(events);
@@ -46,10 +66,12 @@ void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, 
     }
 }
 
-void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t counts[MONTH_DAY_SLOTS])
+void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t counts[MONTH_DAY_SLOTS],
+                      const RepeatingList* repeating)
 {
     for (int d = 0; d < MONTH_DAY_SLOTS; ++d)
         counts[d] = 0;
+    ForEachRepeatingDay(displayed, repeating, [&](int day) { ++counts[day]; });
     if (!events)
         return;
     const int days = DaysInMonth(displayed.month, displayed.year);
@@ -63,5 +85,5 @@ void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t 
 
 void BuildMonthGrid()
 {
-    ComputeMonthGrid(DisplayedDate, Today, Events, &MonthGrid, DayCells);
+    ComputeMonthGrid(DisplayedDate, Today, Events, &MonthGrid, DayCells, &RepeatingEvents);
 }

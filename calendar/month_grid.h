@@ -6,6 +6,7 @@
 
 struct EventList;
 struct EventRecord;
+struct RepeatingList;
 
 struct MonthGridRecord {
     int32_t rows;         // grid rows the month occupies, 4 to 6
@@ -21,13 +22,16 @@ constexpr int32_t CELL_DAY_MASK = 0xFF;
 extern MonthGridRecord MonthGrid;
 extern int32_t DayCells[DAY_CELL_COUNT];
 
+// The repeating events, where given, mark their days as well.
 void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
-                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT]);
+                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT],
+                      const RepeatingList* repeating = nullptr);
 
 // How many events each day of the displayed month carries, counted by the
 // rule that marks the grid; index 0 and days past the month stay 0.
 constexpr int MONTH_DAY_SLOTS = 32;
-void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t counts[MONTH_DAY_SLOTS]);
+void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t counts[MONTH_DAY_SLOTS],
+                      const RepeatingList* repeating = nullptr);
 
-// The grid of DisplayedDate over the program's event list.
+// The grid of DisplayedDate over the program's event lists.
 void BuildMonthGrid();

@@ -3,6 +3,7 @@
 #include "base/format_text.h"
 #include "calendar/dates.h"
 #include "calendar/event_days.h"
+#include "calendar/repeating_events.h"
 #include "calendar/timed_events.h"
 
 ReminderBook Reminders = {{}, 0, {NO_ANSWERED_DAY, 0, 0}};
@@ -105,6 +106,15 @@ void ForEachOccurrence(EventList* events, const ReminderBook* book, LocalMoment 
         CivilFromDays(dates[i].day, &dates[i].year, &dates[i].month, &dates[i].dayOfMonth);
     }
     LocalMoment lead = LocalMoment(ClampRemindBefore(remindBefore)) * 60;
+    auto visitOn = [&](const CivilDate& date, const EventTime& time, uint32_t hash, const EventRecord* record) {
+        Candidate candidate;
+        candidate.occurrence = {date.day, time.minuteOfDay, hash};
+        candidate.eventAt = LocalMoment(date.day) * SECONDS_PER_DAY + LocalMoment(time.minuteOfDay) * 60;
+        LocalMoment own = candidate.eventAt > lead ? candidate.eventAt - lead : 0;
+        candidate.dueAt = DueMoment(book, candidate.occurrence, own);
+        candidate.record = record;
+        visit(candidate, context);
+    };
     RewindEvents(events);
     while (EventRecord* record = NextEvent(events)) {
         EventTime time;
@@ -112,15 +122,20 @@ void ForEachOccurrence(EventList* events, const ReminderBook* book, LocalMoment 
             continue;
         uint32_t hash = HashText(record->text);
         for (const CivilDate& date : dates) {
-            if (!HappensOn(record, date))
-                continue;
-            Candidate candidate;
-            candidate.occurrence = {date.day, time.minuteOfDay, hash};
-            candidate.eventAt = LocalMoment(date.day) * SECONDS_PER_DAY + LocalMoment(time.minuteOfDay) * 60;
-            LocalMoment own = candidate.eventAt > lead ? candidate.eventAt - lead : 0;
-            candidate.dueAt = DueMoment(book, candidate.occurrence, own);
-            candidate.record = record;
-            visit(candidate, context);
+            if (HappensOn(record, date))
+                visitOn(date, time, hash, record);
+        }
+    }
+    // A repeating event is reminded on each day an occurrence starts.
+    for (RepeatingEvent* event = RepeatingEvents.head; event; event = event->next) {
+        EventTime time;
+        if (!event->understood || !ParseEventTime(event->text, &time))
+            continue;
+        uint32_t hash = HashText(event->text);
+        for (const CivilDate& date : dates) {
+            if (StartsOn(event->recurrence, date.day))
+                visitOn(date, time, hash,
+                        RepeatingRecordOn(event, date.year, date.month - 1, date.dayOfMonth));
         }
     }
 }

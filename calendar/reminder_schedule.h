@@ -1,5 +1,6 @@
 // When the reminders of timed events fall due: each occurrence of a timed
-// event (a one-off event on its date, a yearly one every year) is due at
+// event (a one-off event on its date, a yearly one every year, a repeating
+// one of RepeatingEvents on each day it starts) is due at
 // its time less the lead time, is announced once, and can be snoozed.
 // The book of what was announced lives as long as the program, so a new
 // main window announces nothing twice.

@@ -8,6 +8,8 @@
 #include "settings/profile_end_mark.h"
 #include "settings/profile_events.h"
 #include "settings/profile_file.h"
+#include "calendar/dates.h"
+#include "calendar/repeating_events.h"
 #include "settings/profile_tables.h"
 #include "settings/settings.h"
 
@@ -127,6 +129,8 @@ bool LoadSettings()
     Events = list;
     PurgePastEvents(Events);
     ReadSettingsTables(&document);
+    if (PurgeEndedSeries(&RepeatingEvents, TodayNumber()))
+        AppState.dirty = 1;
     FreeProfile(&document);
     return true;
 }

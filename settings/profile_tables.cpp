@@ -5,6 +5,7 @@
 #include "calendar/reminder_schedule.h"
 #include "settings/profile_keys.h"
 #include "settings/profile_reminders.h"
+#include "settings/profile_repeating.h"
 #include "settings/setting_text.h"
 
 namespace {
@@ -151,6 +152,7 @@ void ReadSettingsTables(ProfileDocument* document)
     ReadColors(document);
     ReadFontsAndSounds(document);
     ReadReminderBook(document, &Reminders);
+    ReadRepeatingSection(document, &RepeatingEvents);
 }
 
 bool PutSettingsTables(ProfileDocument* document)
@@ -159,5 +161,6 @@ bool PutSettingsTables(ProfileDocument* document)
     ok &= PutColors(document);
     ok &= PutFontsAndSounds(document);
     ok &= PutReminderBook(document, Reminders);
+    ok &= PutRepeatingSection(document, RepeatingEvents);
     return ok;
 }

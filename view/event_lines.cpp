@@ -1,6 +1,7 @@
 #include "view/event_lines.h"
 #include <cstdlib>
 #include "calendar/event_days.h"
+#include "calendar/repeating_events.h"
 #include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
@@ -117,10 +118,10 @@ struct DayGather {
     int32_t capacity;  // 0 without memory: the events come in list order
 };
 
-DayGather StartGather(const EventList* events)
+DayGather StartGather(const EventList* events, int32_t more)
 {
     DayGather gather = {nullptr, nullptr, 0};
-    int32_t capacity = events->count > 0 ? events->count : 1;
+    int32_t capacity = events->count + more > 0 ? events->count + more : 1;
     gather.events = static_cast<DayEvent*>(std::malloc(sizeof(DayEvent) * static_cast<size_t>(capacity)));
     gather.scratch = static_cast<DayEvent*>(std::malloc(sizeof(DayEvent) * static_cast<size_t>(capacity)));
     if (gather.events && gather.scratch)
@@ -178,8 +179,26 @@ void AddWrappedLine(const LineSink& sink, const char* firstLine)
     }
 }
 
+// Which of the look-ahead days each repeating event shows on, one bit a
+// day from today; null when there are none or no memory (then they are
+// not listed).
+static uint32_t* RepeatingDays(RepeatingList* repeating, const CalendarDate& today, int days)
+{
+    if (!repeating || repeating->count == 0 || days <= 0)
+        return nullptr;
+    uint32_t* masks = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * static_cast<size_t>(repeating->count)));
+    if (!masks)
+        return nullptr;
+    const int32_t first = static_cast<int32_t>(DayNumber(today.year + 1900, today.month + 1, today.day));
+    int32_t n = 0;
+    for (const RepeatingEvent* event = repeating->head; event && n < repeating->count; event = event->next)
+        masks[n++] = RepeatingDaysMask(*event, first, days);
+    return masks;
+}
+
 int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDate& today,
-                      const int32_t table[LOOK_AHEAD_SIZE], int lookAhead, int bulletChar)
+                      const int32_t table[LOOK_AHEAD_SIZE], int lookAhead, int bulletChar,
+                      RepeatingList* repeating)
 {
     int added = 0;
     int days = events ? LookAheadDays(lookAhead) : 0;
@@ -188,7 +207,9 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
     char bullet = static_cast<char>(bulletChar);
     if (bullet == '\0')
         bullet = ' ';
-    DayGather gather = days > 0 ? StartGather(events) : DayGather{nullptr, nullptr, 0};
+    uint32_t* repeatingDays = RepeatingDays(repeating, today, days);
+    int32_t repeatingCount = repeatingDays ? repeating->count : 0;
+    DayGather gather = days > 0 ? StartGather(events, repeatingCount) : DayGather{nullptr, nullptr, 0};
     for (int i = 0; i < days; ++i) {
         int32_t entry = table[i] & ~NEXT_YEAR_FLAG;
         int64_t year = static_cast<int64_t>(today.year) + 1900 + ((table[i] & NEXT_YEAR_FLAG) ? 1 : 0);
@@ -207,6 +228,19 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
                 AddEventLine(sink, *record, bullet);
             ++count;
         }
+        RepeatingEvent* event = repeatingDays ? repeating->head : nullptr;
+        for (int32_t n = 0; event && n < repeatingCount; ++n, event = event->next) {
+            if (!(repeatingDays[n] & (1u << i)))
+                continue;
+            const EventRecord* record = RepeatingRecordOn(event, static_cast<int32_t>(year), month, day);
+            if (count == 0)
+                AddHeading(sink, i, month, day);
+            if (count < gather.capacity)
+                gather.events[count] = DayEvent{DayOrderOf(*record), record};
+            else
+                AddEventLine(sink, *record, bullet);
+            ++count;
+        }
         int32_t gathered = count < gather.capacity ? count : gather.capacity;
         OrderDayEvents(gather.events, gathered, gather.scratch);
         for (int32_t k = 0; k < gathered; ++k)
@@ -215,6 +249,7 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
             added = 1;
     }
     EndGather(&gather);
+    std::free(repeatingDays);
     if (!added)
         sink.add(NO_EVENTS_LINE, sink.context);
     return added;

@@ -7,6 +7,8 @@
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 
+struct RepeatingList;
+
 // The first character of every line; it chooses colour and sound.
 constexpr char LINE_TODAY_HEADING = '0';
 constexpr char LINE_TOMORROW_HEADING = '1';
@@ -41,9 +43,11 @@ void AddWrappedLine(const LineSink& sink, const char* firstLine);
 // Adds the lines for the first lookAhead days of the table (at most the 31
 // it holds): a heading at a day's first event, then its events in list
 // order; the no-events line when none matched. Returns 1 when an event line
-// was added, else 0. A null list has no events.
+// was added, else 0. A null list has no events. The repeating events, where
+// given, are among each day's events.
 int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDate& today,
-                      const int32_t table[LOOK_AHEAD_SIZE], int lookAhead, int bulletChar);
+                      const int32_t table[LOOK_AHEAD_SIZE], int lookAhead, int bulletChar,
+                      RepeatingList* repeating = nullptr);
 
 // ColorTable slot for a line's code; unknown codes take the event colour.
 int LineColorSlot(char code);

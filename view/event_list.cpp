@@ -1,4 +1,5 @@
 #include "view/event_list.h"
+#include "calendar/repeating_events.h"
 #include "view/list_lines.h"
 #include "view/window_place.h"
 #include "base/program.h"
@@ -274,7 +275,7 @@ static void ComposeLines(HWND list, ListLines* lines)
     ReadCharacterWidths(&fill);
     LineSink sink{MeasureText, KeepLine, &fill, TextRoom(list), FitText};
     HasUpcomingEvents = ComposeEventLines(sink, Events, Today, LookAheadTable, GeneralSettings.LookAhead,
-                                          GeneralSettings.BulletChar);
+                                          GeneralSettings.BulletChar, &RepeatingEvents);
     if (dc) {
         RestoreFont(dc, previous);
         ReleaseDC(list, dc);
