@@ -5,39 +5,17 @@
 #include <cstring>
 #include <ctime>
 #include "calendar/event_store.h"
+#include "calendar/recurrence.h"
 
 namespace {
 
 constexpr size_t TEXT_SIZE = 1024;  // UTF-8 bytes kept of a summary: more than an event line takes
 constexpr size_t RULE_SIZE = 512;
 constexpr int WINDOW_BYTES = 48;    // one bit per day of the coming year
-constexpr int BYDAY_MAX = 32;
-// Days one rule may be walked (a rule with COUNT is walked from its
-// start), and days all rules of one file together.
-constexpr int64_t RULE_STEP_LIMIT = 160000;
-constexpr int64_t FILE_STEP_LIMIT = 20000000;
-
-enum Frequency { DAILY, WEEKLY, MONTHLY, YEARLY };
-
-struct WeekdayEntry {
-    int weekday;  // 0 = Sunday
-    int ordinal;  // 0: every one; +n the n-th, -n the n-th from the end
-};
-
-struct Rule {
-    Frequency frequency;
-    int64_t interval;
-    bool hasCount;
-    int64_t count;
-    bool hasUntil;
-    int64_t untilDay;
-    int weekStart;
-    uint32_t months;            // bit m for month m (1-12)
-    uint32_t monthDays;         // bit d for day d
-    uint32_t monthDaysFromEnd;  // bit d for day -d
-    WeekdayEntry weekdays[BYDAY_MAX];
-    int weekdayCount;
-};
+constexpr int WINDOW_DAYS_MAX = WINDOW_BYTES * 8;
+// Rules one file may have expanded: far more than any calendar holds, and
+// few enough that a file made of rules that never match stays quick.
+constexpr int32_t FILE_RULE_LIMIT = 100000;
 
 struct EventState {
     bool hasStart;
@@ -72,19 +50,13 @@ struct IcsReader {
     int64_t windowEnd;
     int depth;       // components open
     int eventDepth;  // depth of the open VEVENT, -1 when none
-    int64_t stepsUsed;
+    int32_t rulesExpanded;
     bool lineTaken;  // the first line has come: a byte-order mark can start only that one
     bool startSeen;  // the first line that is not blank has come
     bool stopped;    // it was no calendar's start, and a start was required
     uint32_t startBytes;  // bytes read while the required start was awaited
     EventState event;
 };
-
-static int WeekdayOf(int64_t days)
-{
-    int64_t w = (days + 4) % 7;  // 1 January 1970 was a Thursday
-    return static_cast<int>(w < 0 ? w + 7 : w);
-}
 
 static bool IsGregorianLeap(int32_t year)
 {
@@ -182,35 +154,6 @@ static bool TestBit(const uint8_t* bits, int64_t index)
 
 // ---- Repeat rules ----
 
-static bool ReadSignedNumber(const char* text, int64_t* value)
-{
-    const char* p = text;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    if (*p < '0' || *p > '9')
-        return false;
-    int64_t v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        if (v < 1000000000000LL)
-            v = v * 10 + (*p - '0');
-    }
-    if (*p != '\0')
-        return false;
-    *value = negative ? -v : v;
-    return true;
-}
-
-static int WeekdayCode(const char* text)
-{
-    static const char* const CODES[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
-    for (int i = 0; i < 7; ++i) {
-        if (SameName(text, CODES[i]))
-            return i;
-    }
-    return -1;
-}
-
 // Calls take for each comma-separated item of a list held in a copy.
 template <class Take>
 static bool ForEachItem(char* list, Take take)
@@ -228,144 +171,31 @@ static bool ForEachItem(char* list, Take take)
     }
 }
 
-static bool ParseWeekdays(char* value, Rule* rule)
+// The engine reads the rule; a UTC UNTIL is turned into local time here,
+// where the time zone is known. Positions (BYSETPOS) are not taken yet.
+static bool ReadRule(IcsReader* reader, const char* text, RecurrenceRule* rule)
 {
-    return ForEachItem(value, [rule](char* item) {
-        size_t length = std::strlen(item);
-        if (length < 2 || rule->weekdayCount >= BYDAY_MAX)
-            return false;
-        int weekday = WeekdayCode(item + length - 2);
-        item[length - 2] = '\0';
-        int64_t ordinal = 0;
-        if (weekday < 0 || (item[0] != '\0' && !ReadSignedNumber(item, &ordinal)))
-            return false;
-        if (item[0] != '\0' && (ordinal == 0 || ordinal < -53 || ordinal > 53))
-            return false;
-        rule->weekdays[rule->weekdayCount++] = {weekday, static_cast<int>(ordinal)};
+    if (!ParseRecurrenceRule(text, rule, nullptr) || rule->setPosition != 0)
+        return false;
+    if (!rule->untilUtc)
         return true;
-    });
-}
-
-static bool ParseNumberSet(char* value, int low, int high, uint32_t* positive, uint32_t* fromEnd)
-{
-    return ForEachItem(value, [=](char* item) {
-        int64_t n;
-        if (!ReadSignedNumber(item, &n))
-            return false;
-        if (n >= low && n <= high && n != 0) {
-            *positive |= 1u << n;
-            return true;
-        }
-        if (fromEnd && n <= -low && n >= -high) {
-            *fromEnd |= 1u << -n;
-            return true;
-        }
+    IcsDateTime until = {};
+    CivilFromDays(rule->untilDay, &until.year, &until.month, &until.day);
+    until.hour = rule->untilMinute / 60;
+    until.minute = rule->untilMinute % 60;
+    if (!ToLocal(reader, &until, true))
         return false;
-    });
-}
-
-// Reads a rule; false for any part this reader does not understand, so
-// that nothing is guessed.
-static bool ParseRule(IcsReader* reader, const char* text, Rule* rule)
-{
-    std::memset(rule, 0, sizeof *rule);
-    rule->interval = 1;
-    rule->weekStart = 1;
-    char copy[RULE_SIZE];
-    FormatBounded(copy, sizeof copy, "%s", text);
-    bool seen[8] = {};
-    bool haveFrequency = false;
-    char* part = copy;
-    while (part && *part) {
-        char* next = std::strchr(part, ';');
-        if (next)
-            *next++ = '\0';
-        char* equals = std::strchr(part, '=');
-        if (!equals || equals[1] == '\0')
-            return false;
-        *equals = '\0';
-        char* value = equals + 1;
-        static const char* const NAMES[8] = {"FREQ",  "INTERVAL",   "COUNT",   "UNTIL",
-                                             "BYDAY", "BYMONTHDAY", "BYMONTH", "WKST"};
-        int which = -1;
-        for (int i = 0; i < 8; ++i) {
-            if (SameName(part, NAMES[i]))
-                which = i;
-        }
-        if (which < 0 || seen[which])
-            return false;
-        seen[which] = true;
-        int64_t n = 0;
-        switch (which) {
-        case 0:
-            if (SameName(value, "DAILY"))
-                rule->frequency = DAILY;
-            else if (SameName(value, "WEEKLY"))
-                rule->frequency = WEEKLY;
-            else if (SameName(value, "MONTHLY"))
-                rule->frequency = MONTHLY;
-            else if (SameName(value, "YEARLY"))
-                rule->frequency = YEARLY;
-            else
-                return false;
-            haveFrequency = true;
-            break;
-        case 1:
-            if (!ReadSignedNumber(value, &n) || n < 1)
-                return false;
-            rule->interval = n;
-            break;
-        case 2:
-            if (!ReadSignedNumber(value, &n) || n < 1)
-                return false;
-            rule->hasCount = true;
-            rule->count = n;
-            break;
-        case 3: {
-            IcsDateTime until;
-            bool hasTime, utc;
-            if (!ParseIcsDateTime(value, &until, &hasTime, &utc, nullptr) || !ToLocal(reader, &until, utc))
-                return false;
-            rule->hasUntil = true;
-            rule->untilDay = DayNumber(until.year, until.month, until.day);
-            break;
-        }
-        case 4:
-            if (!ParseWeekdays(value, rule))
-                return false;
-            break;
-        case 5:
-            if (!ParseNumberSet(value, 1, 31, &rule->monthDays, &rule->monthDaysFromEnd))
-                return false;
-            break;
-        case 6:
-            if (!ParseNumberSet(value, 1, 12, &rule->months, nullptr))
-                return false;
-            break;
-        case 7:
-            rule->weekStart = WeekdayCode(value);
-            if (rule->weekStart < 0 || std::strlen(value) != 2)
-                return false;
-            break;
-        }
-        part = next;
-    }
-    if (!haveFrequency)
-        return false;
-    // Ordinal weekdays have a meaning only within a month or a year.
-    for (int i = 0; i < rule->weekdayCount; ++i) {
-        if (rule->weekdays[i].ordinal != 0 && (rule->frequency == DAILY || rule->frequency == WEEKLY))
-            return false;
-    }
-    if (rule->frequency == WEEKLY && (rule->monthDays || rule->monthDaysFromEnd))
-        return false;
+    rule->untilDay = static_cast<int32_t>(DayNumber(until.year, until.month, until.day));
+    rule->untilMinute = static_cast<int16_t>(until.hour * 60 + until.minute);
+    rule->untilUtc = false;
     return true;
 }
 
 // Every year on the start's month and day, for ever: what a yearly event is.
-static bool IsPlainYearly(const Rule& rule, const IcsDateTime& start)
+static bool IsPlainYearly(const RecurrenceRule& rule, const IcsDateTime& start)
 {
-    if (rule.frequency != YEARLY || rule.interval != 1 || rule.hasCount || rule.hasUntil || rule.weekdayCount)
+    if (rule.frequency != RULE_YEARLY || rule.interval != 1 || rule.count || rule.hasUntil || rule.weekdayCount ||
+        rule.setPosition)
         return false;
     if (rule.months && rule.months != (1u << start.month))
         return false;
@@ -374,124 +204,62 @@ static bool IsPlainYearly(const Rule& rule, const IcsDateTime& start)
     return true;
 }
 
-static bool WeekdayMatches(const Rule& rule, int weekday, int position, int length)
+static void MarkWindowDay(IcsReader* reader, uint8_t* days, int64_t day)
 {
-    for (int i = 0; i < rule.weekdayCount; ++i) {
-        const WeekdayEntry& entry = rule.weekdays[i];
-        if (entry.weekday != weekday)
-            continue;
-        if (entry.ordinal == 0)
-            return true;
-        if (entry.ordinal > 0 && (position - 1) / 7 + 1 == entry.ordinal)
-            return true;
-        if (entry.ordinal < 0 && (length - position) / 7 + 1 == -entry.ordinal)
-            return true;
-    }
-    return false;
+    if (day >= reader->windowStart && day < reader->windowEnd)
+        SetBit(days, day - reader->windowStart);
 }
 
-static bool MonthDayMatches(const Rule& rule, int day, int length)
+// The event's start and rule as the engine's record.
+static bool SettleEventRule(const IcsReader* reader, const RecurrenceRule& rule, Recurrence* recurrence)
 {
-    return ((rule.monthDays >> day) & 1u) || ((rule.monthDaysFromEnd >> (length - day + 1)) & 1u);
+    const IcsDateTime& start = reader->event.start;
+    std::memset(recurrence, 0, sizeof *recurrence);
+    recurrence->startDay = static_cast<int32_t>(DayNumber(start.year, start.month, start.day));
+    recurrence->startMinute = static_cast<int16_t>(reader->event.startHasTime ? start.hour * 60 + start.minute : -1);
+    recurrence->durationDays = 1;
+    recurrence->rule = rule;
+    return SettleRecurrence(recurrence);
 }
 
-static int64_t WeekIndex(int64_t days, int weekStart)
+// A calendar file's start is its first occurrence even where the rule
+// would not give it, and COUNT counts it (RFC 5545; the engine, as
+// dateutil, has the start only where the rule gives it). False when the
+// start was the only one.
+static bool TakeStartAsFirst(IcsReader* reader, Recurrence* recurrence, uint8_t* days)
 {
-    int64_t shifted = days + 4 - weekStart;  // day 0 is a Thursday
-    return shifted >= 0 ? shifted / 7 : (shifted - 6) / 7;
+    const RecurrenceRule& rule = recurrence->rule;
+    if ((rule.hasUntil && recurrence->startDay > rule.untilDay) || StartsOn(*recurrence, recurrence->startDay))
+        return true;
+    MarkWindowDay(reader, days, recurrence->startDay);
+    if (rule.count == 1)
+        return false;
+    if (rule.count > 1) {
+        --recurrence->rule.count;
+        SettleRecurrence(recurrence);
+    }
+    return true;
 }
 
-struct Candidate {
-    int64_t days;
-    int32_t year;
-    int32_t month;
-    int32_t day;
-};
+enum ExpandResult { RULE_ENDED, RULE_GOES_ON, RULE_NOT_FOLLOWED };
 
-// Whether a day after the start belongs to the rule, read as RFC 5545
-// reads the parts for each frequency (limit or expand).
-static bool RuleMatches(const Rule& rule, const IcsDateTime& start, int64_t startDays, const Candidate& c)
+// Marks the rule's days within the window; whether the rule goes on after it.
+static ExpandResult ExpandRule(IcsReader* reader, const RecurrenceRule& rule, uint8_t* days)
 {
-    bool monthListed = !rule.months || ((rule.months >> c.month) & 1u);
-    int weekday = WeekdayOf(c.days);
-    int monthLength = RealDaysInMonth(c.year, c.month);
-    bool hasMonthDays = rule.monthDays || rule.monthDaysFromEnd;
-    switch (rule.frequency) {
-    case DAILY:
-        if ((c.days - startDays) % rule.interval != 0 || !monthListed)
-            return false;
-        if (hasMonthDays && !MonthDayMatches(rule, c.day, monthLength))
-            return false;
-        return !rule.weekdayCount || WeekdayMatches(rule, weekday, 0, 0);
-    case WEEKLY:
-        if ((WeekIndex(c.days, rule.weekStart) - WeekIndex(startDays, rule.weekStart)) % rule.interval != 0 ||
-            !monthListed)
-            return false;
-        return rule.weekdayCount ? WeekdayMatches(rule, weekday, 0, 0) : weekday == WeekdayOf(startDays);
-    case MONTHLY: {
-        int64_t months = (int64_t(c.year) * 12 + c.month) - (int64_t(start.year) * 12 + start.month);
-        if (months % rule.interval != 0 || !monthListed)
-            return false;
-        if (hasMonthDays)
-            return MonthDayMatches(rule, c.day, monthLength) &&
-                   (!rule.weekdayCount || WeekdayMatches(rule, weekday, c.day, monthLength));
-        if (rule.weekdayCount)
-            return WeekdayMatches(rule, weekday, c.day, monthLength);
-        return c.day == start.day;
-    }
-    case YEARLY: {
-        if ((int64_t(c.year) - start.year) % rule.interval != 0)
-            return false;
-        int yearLength = IsGregorianLeap(c.year) ? 366 : 365;
-        int dayOfYear = static_cast<int>(c.days - DayNumber(c.year, 1, 1)) + 1;
-        int position = rule.months ? c.day : dayOfYear;
-        int length = rule.months ? monthLength : yearLength;
-        if (hasMonthDays)
-            return monthListed && MonthDayMatches(rule, c.day, monthLength) &&
-                   (!rule.weekdayCount || WeekdayMatches(rule, weekday, position, length));
-        if (rule.weekdayCount)
-            return monthListed && WeekdayMatches(rule, weekday, position, length);
-        if (rule.months)
-            return monthListed && c.day == start.day;
-        return c.month == start.month && c.day == start.day;
-    }
-    }
-    return false;
-}
-
-enum WalkResult { WALK_ENDED, WALK_GOES_ON, WALK_TOO_LONG };
-
-// Marks the rule's days within the window; whether the rule ends before
-// the window does.
-static WalkResult WalkRule(IcsReader* reader, const Rule& rule, const IcsDateTime& start, uint8_t* days)
-{
-    int64_t startDays = DayNumber(start.year, start.month, start.day);
-    // COUNT counts from the start, so such a rule is walked from there.
-    int64_t from = rule.hasCount || startDays > reader->windowStart ? startDays : reader->windowStart;
-    int64_t to = reader->windowEnd - 1;
-    if (rule.hasUntil && rule.untilDay < to)
-        to = rule.untilDay;
-    int64_t span = to >= from ? to - from + 1 : 0;
-    if (span > RULE_STEP_LIMIT || reader->stepsUsed + span > FILE_STEP_LIMIT)
-        return WALK_TOO_LONG;
-    reader->stepsUsed += span;
-    int64_t found = 0;
-    for (int64_t d = from; d <= to; ++d) {
-        Candidate c;
-        c.days = d;
-        CivilFromDays(d, &c.year, &c.month, &c.day);
-        // The start is always the first occurrence.
-        if (d != startDays && !RuleMatches(rule, start, startDays, c))
-            continue;
-        ++found;
-        if (d >= reader->windowStart)
-            SetBit(days, d - reader->windowStart);
-        if (rule.hasCount && found >= rule.count)
-            return WALK_ENDED;
-    }
-    if (rule.hasUntil && rule.untilDay < reader->windowEnd)
-        return WALK_ENDED;
-    return WALK_GOES_ON;
+    Recurrence recurrence;
+    if (++reader->rulesExpanded > FILE_RULE_LIMIT || !SettleEventRule(reader, rule, &recurrence))
+        return RULE_NOT_FOLLOWED;
+    if (!TakeStartAsFirst(reader, &recurrence, days))
+        return RULE_ENDED;
+    int32_t starts[WINDOW_DAYS_MAX];
+    int count = ListOccurrences(recurrence, static_cast<int32_t>(reader->windowStart),
+                                static_cast<int32_t>(reader->windowEnd - 1), starts, WINDOW_DAYS_MAX);
+    for (int i = 0; i < count; ++i)
+        MarkWindowDay(reader, days, starts[i]);
+    // A rule without an end goes on even where it gives no day.
+    int32_t last = LastOccurrence(recurrence);
+    bool endless = !rule.count && !rule.hasUntil;
+    return endless || (last != RECURRENCE_EMPTY && last >= reader->windowEnd) ? RULE_GOES_ON : RULE_ENDED;
 }
 
 // ---- Events ----
@@ -576,10 +344,10 @@ static void FinishRepeatingEvent(IcsReader* reader, const char* text)
 {
     EventState& event = reader->event;
     IcsReadSummary& summary = reader->summary;
-    Rule rule;
+    RecurrenceRule rule;
     bool hasRule = event.ruleCount == 1;
     if (event.ruleCount > 1 || event.ruleOverlong || event.badDates ||
-        (hasRule && !ParseRule(reader, event.rule, &rule))) {
+        (hasRule && !ReadRule(reader, event.rule, &rule))) {
         ++summary.unsupported;
         return;
     }
@@ -592,12 +360,12 @@ static void FinishRepeatingEvent(IcsReader* reader, const char* text)
     int64_t startDays = DayNumber(event.start.year, event.start.month, event.start.day);
     bool goesOn = event.extraDateLater || startDays >= reader->windowEnd;
     if (hasRule) {
-        WalkResult walk = WalkRule(reader, rule, event.start, days);
-        if (walk == WALK_TOO_LONG) {
+        ExpandResult expanded = ExpandRule(reader, rule, days);
+        if (expanded == RULE_NOT_FOLLOWED) {
             ++summary.unsupported;
             return;
         }
-        goesOn = goesOn || walk == WALK_GOES_ON;
+        goesOn = goesOn || expanded == RULE_GOES_ON;
     } else if (startDays >= reader->windowStart && startDays < reader->windowEnd) {
         SetBit(days, startDays - reader->windowStart);
     }

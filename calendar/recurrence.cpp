@@ -333,7 +333,8 @@ void WeekDays(const Pattern& p, int32_t week, PeriodDays* period)
     // Without BYMONTH the week needs no months: its days are one run.
     if (p.months == ALL_MONTHS) {
         int32_t weekFirst = last - 6;
-        AddMonth(period, weekFirst, WeekdayDays(p.weekdays, WeekdayOf(weekFirst)) & DaysBetween(weekFirst, first, last));
+        uint32_t days = WeekdayDays(p.weekdays, WeekdayOf(weekFirst)) & DaysBetween(weekFirst, first, last);
+        AddMonth(period, weekFirst, days);
         return;
     }
     int32_t year, month, day;
@@ -341,7 +342,8 @@ void WeekDays(const Pattern& p, int32_t week, PeriodDays* period)
     int32_t monthFirst = first - day + 1;
     while (monthFirst <= last) {
         int32_t next = monthFirst + MonthLength(year, month);
-        AddMonth(period, monthFirst, RuleDaysOfMonth(p, year, month, monthFirst) & DaysBetween(monthFirst, first, last));
+        uint32_t days = RuleDaysOfMonth(p, year, month, monthFirst) & DaysBetween(monthFirst, first, last);
+        AddMonth(period, monthFirst, days);
         monthFirst = next;
         if (++month > 12) {
             month = 1;
@@ -410,10 +412,11 @@ void DaysOfUnit(const Pattern& p, int32_t unit, int32_t lo, int32_t hi, PeriodDa
         KeepPosition(period, p.setPosition);
 }
 
-// Calls take(day) for the rule's days in [lo, hi], ascending, until it
-// returns false.
-template <class Take>
-void ForEachRuleDay(const Pattern& p, int32_t lo, int32_t hi, Take take)
+// Called for each day of a walk; false ends the walk.
+using DayVisitor = bool (*)(void* context, int32_t day);
+
+// Visits the rule's days in [lo, hi], ascending.
+void ForEachRuleDay(const Pattern& p, int32_t lo, int32_t hi, DayVisitor visit, void* context)
 {
     if (lo < p.start)
         lo = p.start;
@@ -427,20 +430,23 @@ void ForEachRuleDay(const Pattern& p, int32_t lo, int32_t hi, Take take)
         for (int i = 0; i < period.count; ++i) {
             const MonthDays& month = period.months[i];
             for (uint32_t days = month.days & DaysBetween(month.firstDay, lo, hi); days; days &= days - 1) {
-                if (!take(month.firstDay + LowestBit(days) - 1))
+                if (!visit(context, month.firstDay + LowestBit(days) - 1))
                     return;
             }
         }
     }
 }
 
+bool TakeFirst(void* context, int32_t day)
+{
+    *static_cast<int32_t*>(context) = day;
+    return false;
+}
+
 int32_t FirstRuleDayIn(const Pattern& p, int32_t lo, int32_t hi)
 {
     int32_t found = RECURRENCE_NONE;
-    ForEachRuleDay(p, lo, hi, [&found](int32_t day) {
-        found = day;
-        return false;
-    });
+    ForEachRuleDay(p, lo, hi, TakeFirst, &found);
     return found;
 }
 
@@ -574,11 +580,22 @@ int MostDaysInPeriod(const Pattern& p)
         }
         inYear = days > inYear ? days : inYear;
     }
-    int most = p.frequency == RULE_YEARLY    ? inYear
-               : p.frequency == RULE_MONTHLY ? inMonth
-               : p.frequency == RULE_WEEKLY  ? (inMonth ? __builtin_popcount(p.weekdays) : 0)
-                                             : (inMonth < (30 + p.interval) / p.interval ? inMonth
-                                                                                         : (30 + p.interval) / p.interval);
+    int most;
+    switch (p.frequency) {
+    case RULE_YEARLY:
+        most = inYear;
+        break;
+    case RULE_MONTHLY:
+        most = inMonth;
+        break;
+    case RULE_WEEKLY:
+        most = inMonth ? __builtin_popcount(p.weekdays) : 0;
+        break;
+    default: {
+        int everyInterval = (30 + p.interval) / p.interval;  // the most a month of 31 days holds
+        most = inMonth < everyInterval ? inMonth : everyInterval;
+    }
+    }
     if (p.setPosition == 0 || p.frequency == RULE_DAILY)
         return most;
     int position = p.setPosition < 0 ? -p.setPosition : p.setPosition;
@@ -604,6 +621,20 @@ int32_t FirstRuleDay(const Pattern& p)
     return FirstRuleDayIn(p, early + 1, p.end);
 }
 
+struct Counting {
+    int32_t left;
+    int32_t found;
+};
+
+bool CountDown(void* context, int32_t day)
+{
+    Counting* counting = static_cast<Counting*>(context);
+    if (--counting->left > 0)
+        return true;
+    counting->found = day;
+    return false;
+}
+
 // The count-th day from the first, or RECURRENCE_NONE when the rule's days
 // end before it.
 int32_t CountedDay(const Pattern& p, int32_t first, int32_t count)
@@ -614,14 +645,9 @@ int32_t CountedDay(const Pattern& p, int32_t first, int32_t count)
     if (count > int64_t(p.end) - first + 1 ||
         (count > LARGE_COUNT && count > MostDaysInPeriod(p) * PeriodsBetween(p, first, p.end)))
         return RECURRENCE_NONE;
-    int32_t counted = 0, found = RECURRENCE_NONE;
-    ForEachRuleDay(p, first, p.end, [&](int32_t day) {
-        if (++counted < count)
-            return true;
-        found = day;
-        return false;
-    });
-    return found;
+    Counting counting = {count, RECURRENCE_NONE};
+    ForEachRuleDay(p, first, p.end, CountDown, &counting);
+    return counting.found;
 }
 
 int32_t RuleLastDay(const Recurrence& r, const Pattern& p)
@@ -682,18 +708,30 @@ bool IsSkipped(const Recurrence& r, int32_t day)
     return at < r.skippedCount && r.skipped[at] == day;
 }
 
-// Calls take(day) for the start days that are not skipped in [lo, hi].
-template <class Take>
-void ForEachShownDay(const Recurrence& r, const Pattern& p, int32_t lo, int32_t hi, Take take)
+// A walk that passes over the skipped days.
+struct ShownWalk {
+    const Recurrence* recurrence;
+    int skipped;  // the first skipped day not yet passed
+    DayVisitor visit;
+    void* context;
+};
+
+bool VisitShown(void* context, int32_t day)
 {
-    int skipped = FirstSkippedFrom(r, lo);
-    ForEachRuleDay(p, lo, hi, [&](int32_t day) {
-        while (skipped < r.skippedCount && r.skipped[skipped] < day)
-            ++skipped;
-        if (skipped < r.skippedCount && r.skipped[skipped] == day)
-            return true;
-        return take(day);
-    });
+    ShownWalk* walk = static_cast<ShownWalk*>(context);
+    const Recurrence& r = *walk->recurrence;
+    while (walk->skipped < r.skippedCount && r.skipped[walk->skipped] < day)
+        ++walk->skipped;
+    if (walk->skipped < r.skippedCount && r.skipped[walk->skipped] == day)
+        return true;
+    return walk->visit(walk->context, day);
+}
+
+// Visits the start days in [lo, hi] that are not skipped.
+void ForEachShownDay(const Recurrence& r, int32_t lo, int32_t hi, DayVisitor visit, void* context)
+{
+    ShownWalk walk = {&r, FirstSkippedFrom(r, lo), visit, context};
+    ForEachRuleDay(SettledPattern(r), lo, hi, VisitShown, &walk);
 }
 
 int32_t LastShownIn(const Recurrence& r, const Pattern& p, int32_t lo, int32_t hi)
@@ -704,6 +742,19 @@ int32_t LastShownIn(const Recurrence& r, const Pattern& p, int32_t lo, int32_t h
             return day;
         hi = day - 1;
     }
+}
+
+struct Listing {
+    int32_t* starts;
+    int capacity;
+    int written;
+};
+
+bool TakeListed(void* context, int32_t day)
+{
+    Listing* listing = static_cast<Listing*>(context);
+    listing->starts[listing->written++] = day;
+    return listing->written < listing->capacity;
 }
 
 bool HasDays(const Recurrence& r)
@@ -769,24 +820,16 @@ int ListOccurrences(const Recurrence& r, int32_t firstDay, int32_t lastDay, int3
     // An occurrence that started before the first day may still last into it.
     int32_t duration = Clamp(r.durationDays, 1, RECURRENCE_DURATION_MAX);
     int32_t lo = Clamp(int64_t(firstDay) - (duration - 1), r.firstDay, RECURRENCE_LAST_DAY);
-    int written = 0;
-    ForEachShownDay(r, SettledPattern(r), lo, lastDay, [&](int32_t day) {
-        starts[written++] = day;
-        return written < capacity;
-    });
-    return written;
+    Listing listing = {starts, capacity, 0};
+    ForEachShownDay(r, lo, lastDay, TakeListed, &listing);
+    return listing.written;
 }
 
 int32_t NextOccurrence(const Recurrence& r, int32_t fromDay)
 {
-    if (!HasDays(r))
-        return RECURRENCE_NONE;
     int32_t found = RECURRENCE_NONE;
-    int32_t lo = fromDay > r.firstDay ? fromDay : r.firstDay;
-    ForEachShownDay(r, SettledPattern(r), lo, RECURRENCE_LAST_DAY, [&found](int32_t day) {
-        found = day;
-        return false;
-    });
+    if (HasDays(r))
+        ForEachShownDay(r, fromDay > r.firstDay ? fromDay : r.firstDay, RECURRENCE_LAST_DAY, TakeFirst, &found);
     return found;
 }
 

@@ -71,7 +71,7 @@ struct Recurrence {
     int32_t skipped[RECURRENCE_SKIPPED_MAX];  // EXDATE days; SettleRecurrence sorts them
     // Filled by SettleRecurrence, skipped days not taken out:
     int32_t firstDay;          // the rule's first day, or RECURRENCE_NONE when it gives none
-    int32_t lastDay;           // its last (COUNT, UNTIL), or RECURRENCE_ENDLESS
+    int32_t lastDay;           // its last (COUNT, UNTIL), RECURRENCE_ENDLESS, or RECURRENCE_EMPTY
 };
 
 // FREQ=DAILY with nothing else: every day, weeks from Monday, no end.

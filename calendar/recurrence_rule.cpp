@@ -454,24 +454,19 @@ void Put(TextOut* out, const char* text)
     out->length += length;
 }
 
-void PutNumber(TextOut* out, int64_t value)
+void PutNumber(TextOut* out, int32_t value)
 {
-    char digits[24];
-    int n = 0;
-    bool negative = value < 0;
-    uint64_t v = negative ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
+    char text[16];
+    char* at = text + sizeof text - 1;
+    *at = '\0';
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v);
-    char text[26];
-    int at = 0;
-    if (negative)
-        text[at++] = '-';
-    while (n > 0)
-        text[at++] = digits[--n];
-    text[at] = '\0';
-    Put(out, text);
+        *--at = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        *--at = '-';
+    Put(out, at);
 }
 
 void PutTwoDigits(TextOut* out, int32_t value)

@@ -4,6 +4,9 @@
 // and UNTIL. The differential test checks the same against dateutil at
 // large; these are the cases worth naming.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -260,7 +263,8 @@ TEST(Recurrence, GivesTheDatesOfTheRfcExamples)
         {"every other week", "19970902T090000", "FREQ=WEEKLY;INTERVAL=2;WKST=SU", "19970901", "19980131",
          "19970902 19970916 19970930 19971014 19971028 19971111 19971125 19971209 19971223 19980106 19980120",
          "endless"},
-        {"Tuesday and Thursday for five weeks", "19970902T090000", "FREQ=WEEKLY;UNTIL=19971007T000000Z;WKST=SU;BYDAY=TU,TH",
+        {"Tuesday and Thursday for five weeks", "19970902T090000",
+         "FREQ=WEEKLY;UNTIL=19971007T000000Z;WKST=SU;BYDAY=TU,TH",
          "19970101", "19981231",
          "19970902 19970904 19970909 19970911 19970916 19970918 19970923 19970925 19970930 19971002", "19971002"},
         {"every other week on Monday, Wednesday and Friday", "19970901T090000",
@@ -274,7 +278,8 @@ TEST(Recurrence, GivesTheDatesOfTheRfcExamples)
          "19970902 19970904 19970916 19970918 19970930 19971002 19971014 19971016", "19971016"},
         {"the first Friday, 10 times", "19970905T090000", "FREQ=MONTHLY;COUNT=10;BYDAY=1FR", "19970101", "19981231",
          "19970905 19971003 19971107 19971205 19980102 19980206 19980306 19980403 19980501 19980605", "19980605"},
-        {"first and last Sunday every other month", "19970907T090000", "FREQ=MONTHLY;INTERVAL=2;COUNT=10;BYDAY=1SU,-1SU",
+        {"first and last Sunday every other month", "19970907T090000",
+         "FREQ=MONTHLY;INTERVAL=2;COUNT=10;BYDAY=1SU,-1SU",
          "19970101", "19981231",
          "19970907 19970928 19971102 19971130 19980104 19980125 19980301 19980329 19980503 19980531", "19980531"},
         {"the second-to-last Monday, 6 times", "19970922T090000", "FREQ=MONTHLY;COUNT=6;BYDAY=-2MO", "19970101",
@@ -305,7 +310,8 @@ TEST(Recurrence, GivesTheDatesOfTheRfcExamples)
         {"election day every four years", "19961105T090000",
          "FREQ=YEARLY;INTERVAL=4;BYMONTH=11;BYDAY=TU;BYMONTHDAY=2,3,4,5,6,7,8", "19960101", "20041231",
          "19961105 20001107 20041102", "endless"},
-        {"the third of Tuesday to Thursday, 3 times", "19970904T090000", "FREQ=MONTHLY;COUNT=3;BYDAY=TU,WE,TH;BYSETPOS=3",
+        {"the third of Tuesday to Thursday, 3 times", "19970904T090000",
+         "FREQ=MONTHLY;COUNT=3;BYDAY=TU,WE,TH;BYSETPOS=3",
          "19970101", "19981231", "19970904 19971007 19971106", "19971106"},
         {"the second-to-last weekday", "19970929T090000", "FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-2", "19970101",
          "19980331", "19970929 19971030 19971127 19971230 19980129 19980226 19980330", "endless"},
