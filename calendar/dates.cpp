@@ -97,3 +97,38 @@ int32_t TodayNumber()
 {
     return static_cast<int32_t>(DayNumber(Today.year + 1900, Today.month + 1, Today.day));
 }
+
+bool IsGregorianLeapYear(int32_t year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int GregorianDaysInMonth(int32_t year, int32_t month)
+{
+    return DAYS_IN_MONTH[month - 1] + ((month == 2 && IsGregorianLeapYear(year)) ? 1 : 0);
+}
+
+bool GregorianDayExists(int32_t year, int32_t month, int32_t day)
+{
+    return month >= 1 && month <= 12 && day >= 1 && day <= GregorianDaysInMonth(year, month);
+}
+
+bool ReadFixedDigits(const char* text, int count, int32_t* value)
+{
+    int32_t number = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        number = number * 10 + (text[i] - '0');
+    }
+    *value = number;
+    return true;
+}
+
+bool TakeFixedDigits(const char** text, int count, int32_t* value)
+{
+    if (!ReadFixedDigits(*text, count, value))
+        return false;
+    *text += count;
+    return true;
+}

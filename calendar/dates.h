@@ -47,3 +47,15 @@ void CivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day);
 
 // Today's DayNumber.
 int32_t TodayNumber();
+
+// The real calendar of DayNumber, for dates read from files and the
+// profile's own date texts: 1900 and 2100 have no 29 February here (the
+// grid keeps its own rule above). Months are 1-12.
+bool IsGregorianLeapYear(int32_t year);
+int GregorianDaysInMonth(int32_t year, int32_t month);
+bool GregorianDayExists(int32_t year, int32_t month, int32_t day);
+
+// Exactly count decimal digits at text into value; false at anything else.
+// TakeFixedDigits also moves text past them.
+bool ReadFixedDigits(const char* text, int count, int32_t* value);
+bool TakeFixedDigits(const char** text, int count, int32_t* value);

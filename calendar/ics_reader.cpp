@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/recurrence.h"
 
@@ -58,42 +59,20 @@ struct IcsReader {
     EventState event;
 };
 
-static bool IsGregorianLeap(int32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-static int RealDaysInMonth(int32_t year, int32_t month)
-{
-    return DAYS_IN_MONTH[month - 1] + ((month == 2 && IsGregorianLeap(year)) ? 1 : 0);
-}
-
-static bool ReadDigits(const char*& p, int count, int32_t* value)
-{
-    int32_t v = 0;
-    for (int i = 0; i < count; ++i) {
-        if (p[i] < '0' || p[i] > '9')
-            return false;
-        v = v * 10 + (p[i] - '0');
-    }
-    p += count;
-    *value = v;
-    return true;
-}
-
 bool ParseIcsDateTime(const char* text, IcsDateTime* out, bool* hasTime, bool* utc, const char** end)
 {
     const char* p = text;
     IcsDateTime t = {};
     *hasTime = false;
     *utc = false;
-    if (!ReadDigits(p, 4, &t.year) || !ReadDigits(p, 2, &t.month) || !ReadDigits(p, 2, &t.day))
+    if (!TakeFixedDigits(&p, 4, &t.year) || !TakeFixedDigits(&p, 2, &t.month) || !TakeFixedDigits(&p, 2, &t.day))
         return false;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > RealDaysInMonth(t.year, t.month))
+    if (!GregorianDayExists(t.year, t.month, t.day))
         return false;
     if (*p == 'T') {
         ++p;
-        if (!ReadDigits(p, 2, &t.hour) || !ReadDigits(p, 2, &t.minute) || !ReadDigits(p, 2, &t.second))
+        if (!TakeFixedDigits(&p, 2, &t.hour) || !TakeFixedDigits(&p, 2, &t.minute) ||
+            !TakeFixedDigits(&p, 2, &t.second))
             return false;
         if (t.hour > 23 || t.minute > 59 || t.second > 60)
             return false;

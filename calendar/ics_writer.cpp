@@ -2,18 +2,12 @@
 #include "base/format_text.h"
 #include <cstdio>
 #include <cstring>
+#include "calendar/dates.h"
 
-static bool IsGregorianLeapYear(int32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
+// A record's month counts from 0.
 static bool DayExists(int32_t year, int32_t month, int32_t day)
 {
-    if (month < 0 || month > 11 || day < 1)
-        return false;
-    int length = DAYS_IN_MONTH[month] + ((month == 1 && IsGregorianLeapYear(year)) ? 1 : 0);
-    return day <= length;
+    return GregorianDayExists(year, month + 1, day);
 }
 
 // The year of a yearly event's next occurrence from today on; a 29

@@ -64,15 +64,6 @@ int WeekdayOf(int32_t day)
     return FloorMod(day + 4, 7);  // 1 January 1970 was a Thursday
 }
 
-bool IsGregorianLeap(int32_t year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int MonthLength(int32_t year, int month)
-{
-    return DAYS_IN_MONTH[month - 1] + ((month == 2 && IsGregorianLeap(year)) ? 1 : 0);
-}
 
 int32_t FirstDayOfMonth(int32_t year, int month)
 {
@@ -147,7 +138,7 @@ uint32_t NumberedInMonth(const Pattern& p, int firstWeekday, int length)
 uint32_t NumberedInYear(const Pattern& p, int32_t year, int32_t monthFirst, int length)
 {
     int32_t yearFirst = FirstDayOfMonth(year, 1);
-    int yearLength = IsGregorianLeap(year) ? 366 : 365;
+    int yearLength = IsGregorianLeapYear(year) ? 366 : 365;
     int firstWeekday = WeekdayOf(yearFirst);
     int lastWeekday = (firstWeekday + yearLength - 1) % 7;
     uint32_t days = 0;
@@ -167,7 +158,7 @@ uint32_t RuleDaysOfMonth(const Pattern& p, int32_t year, int month, int32_t firs
 {
     if (!((p.months >> month) & 1u))
         return 0;
-    int length = MonthLength(year, month);
+    int length = GregorianDaysInMonth(year, month);
     uint32_t days = AllDays(length);
     if (p.monthDays || p.monthDaysFromEnd)
         days &= p.monthDays | DaysFromEnd(p.monthDaysFromEnd, length);
@@ -219,7 +210,7 @@ int32_t UnitLastDay(const Pattern& p, int32_t unit)
         return FirstDayOfMonth(unit + 1, 1) - 1;
     if (p.frequency == RULE_WEEKLY)
         return p.weekAnchor + unit * 7 + 6;
-    return UnitFirstDay(p, unit) + MonthLength(unit / 12, unit % 12 + 1) - 1;
+    return UnitFirstDay(p, unit) + GregorianDaysInMonth(unit / 12, unit % 12 + 1) - 1;
 }
 
 // A daily rule's first day on or after a day not before the start, and
@@ -316,7 +307,7 @@ void YearDays(const Pattern& p, int32_t year, int32_t lo, int32_t hi, PeriodDays
         if (!((p.months >> month) & 1u))
             continue;
         int32_t first = FirstDayOfMonth(year, month);
-        if (p.setPosition == 0 && (first > hi || first + MonthLength(year, month) - 1 < lo))
+        if (p.setPosition == 0 && (first > hi || first + GregorianDaysInMonth(year, month) - 1 < lo))
             continue;
         AddMonth(period, first, RuleDaysOfMonth(p, year, month, first));
     }
@@ -341,7 +332,7 @@ void WeekDays(const Pattern& p, int32_t week, PeriodDays* period)
     CivilFromDays(first, &year, &month, &day);
     int32_t monthFirst = first - day + 1;
     while (monthFirst <= last) {
-        int32_t next = monthFirst + MonthLength(year, month);
+        int32_t next = monthFirst + GregorianDaysInMonth(year, month);
         uint32_t days = RuleDaysOfMonth(p, year, month, monthFirst) & DaysBetween(monthFirst, first, last);
         AddMonth(period, monthFirst, days);
         monthFirst = next;
@@ -404,7 +395,8 @@ void DaysOfUnit(const Pattern& p, int32_t unit, int32_t lo, int32_t hi, PeriodDa
         break;
     default: {
         int32_t first = FirstDayOfMonth(year, month);
-        AddMonth(period, first, RuleDaysOfMonth(p, year, month, first) & DailyDays(p, first, MonthLength(year, month)));
+        AddMonth(period, first,
+                 RuleDaysOfMonth(p, year, month, first) & DailyDays(p, first, GregorianDaysInMonth(year, month)));
         return;  // a day is a daily rule's whole period: BYSETPOS has been settled
     }
     }

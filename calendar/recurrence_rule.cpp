@@ -145,27 +145,6 @@ bool TakeFrequency(Span value, RecurrenceRule* rule, const char** refusal)
     return Refuse(refusal, UNKNOWN_FREQUENCY);
 }
 
-bool ReadDigitsAt(const char* text, int count, int32_t* value)
-{
-    int32_t v = 0;
-    for (int i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    *value = v;
-    return true;
-}
-
-bool DayExists(int32_t year, int32_t month, int32_t day)
-{
-    static const int LENGTHS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1)
-        return false;
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= LENGTHS[month - 1] + (month == 2 && leap ? 1 : 0);
-}
-
 // YYYYMMDD, or YYYYMMDDTHHMMSS with an optional Z. Seconds are dropped:
 // an occurrence starts on a whole minute.
 bool TakeUntil(Span value, RecurrenceRule* rule, const char** refusal)
@@ -173,11 +152,11 @@ bool TakeUntil(Span value, RecurrenceRule* rule, const char** refusal)
     const char* t = value.text;
     int32_t year, month, day, hour = 0, minute = 0, second = 0;
     bool timed = value.length == 15 || value.length == 16;
-    if ((value.length != 8 && !timed) || !ReadDigitsAt(t, 4, &year) || !ReadDigitsAt(t + 4, 2, &month) ||
-        !ReadDigitsAt(t + 6, 2, &day) || !DayExists(year, month, day))
+    if ((value.length != 8 && !timed) || !ReadFixedDigits(t, 4, &year) || !ReadFixedDigits(t + 4, 2, &month) ||
+        !ReadFixedDigits(t + 6, 2, &day) || !GregorianDayExists(year, month, day))
         return Refuse(refusal, BAD_UNTIL);
-    if (timed && (Upper(t[8]) != 'T' || !ReadDigitsAt(t + 9, 2, &hour) || !ReadDigitsAt(t + 11, 2, &minute) ||
-                  !ReadDigitsAt(t + 13, 2, &second) || hour > 23 || minute > 59 || second > 60 ||
+    if (timed && (Upper(t[8]) != 'T' || !ReadFixedDigits(t + 9, 2, &hour) || !ReadFixedDigits(t + 11, 2, &minute) ||
+                  !ReadFixedDigits(t + 13, 2, &second) || hour > 23 || minute > 59 || second > 60 ||
                   (value.length == 16 && Upper(t[15]) != 'Z')))
         return Refuse(refusal, BAD_UNTIL);
     rule->hasUntil = true;

@@ -247,21 +247,6 @@ bool FormatMoment(char* buffer, size_t size, LocalMoment moment)
                          second % 60) >= 0;
 }
 
-// Exactly count digits at text, moved past them.
-bool ReadDigits(const char** text, int count, int* value)
-{
-    int number = 0;
-    for (int i = 0; i < count; ++i) {
-        char c = (*text)[i];
-        if (c < '0' || c > '9')
-            return false;
-        number = number * 10 + (c - '0');
-    }
-    *text += count;
-    *value = number;
-    return true;
-}
-
 bool ReadMark(const char** text, char mark)
 {
     if (**text != mark)
@@ -274,15 +259,15 @@ bool ReadMark(const char** text, char mark)
 // unless both are whole and real.
 bool ReadDateAndTime(const char* text, int32_t* dayNumber, int32_t* seconds, bool withSeconds, const char** end)
 {
-    int month, day, year, hour, minute, second = 0;
-    if (!ReadDigits(&text, 2, &month) || !ReadMark(&text, '/') || !ReadDigits(&text, 2, &day) ||
-        !ReadMark(&text, '/') || !ReadDigits(&text, 4, &year) || !ReadMark(&text, ' ') ||
-        !ReadDigits(&text, 2, &hour) || !ReadMark(&text, ':') || !ReadDigits(&text, 2, &minute))
+    int32_t month, day, year, hour, minute, second = 0;
+    if (!TakeFixedDigits(&text, 2, &month) || !ReadMark(&text, '/') || !TakeFixedDigits(&text, 2, &day) ||
+        !ReadMark(&text, '/') || !TakeFixedDigits(&text, 4, &year) || !ReadMark(&text, ' ') ||
+        !TakeFixedDigits(&text, 2, &hour) || !ReadMark(&text, ':') || !TakeFixedDigits(&text, 2, &minute))
         return false;
-    if (withSeconds && (!ReadMark(&text, ':') || !ReadDigits(&text, 2, &second)))
+    if (withSeconds && (!ReadMark(&text, ':') || !TakeFixedDigits(&text, 2, &second)))
         return false;
-    if (year < 1970 || year > 2105 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(month - 1, year) ||
-        hour > 23 || minute > 59 || second > 59)
+    if (year < 1970 || year > 2105 || !GregorianDayExists(year, month, day) || hour > 23 || minute > 59 ||
+        second > 59)
         return false;
     *dayNumber = static_cast<int32_t>(DayNumber(year, month, day));
     *seconds = hour * 3600 + minute * 60 + second;

@@ -29,31 +29,18 @@ char* CopyText(const char* text, size_t length)
     return copy;
 }
 
-// Exactly count digits.
-bool ReadDigits(const char* text, int count, int32_t* value)
-{
-    int32_t number = 0;
-    for (int i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return false;
-        number = number * 10 + (text[i] - '0');
-    }
-    *value = number;
-    return true;
-}
-
+// A day of the years the engine follows.
 bool IsRealDate(int32_t year, int32_t month, int32_t day)
 {
-    return year >= RECURRENCE_FIRST_YEAR && year <= RECURRENCE_LAST_YEAR && month >= 1 && month <= 12 &&
-           day >= 1 && day <= DaysInMonth(month - 1, year);
+    return year >= RECURRENCE_FIRST_YEAR && year <= RECURRENCE_LAST_YEAR && GregorianDayExists(year, month, day);
 }
 
 // "MM/DD/YYYY", as an event line starts.
 bool ReadStartDate(const char* line, int32_t* dayNumber)
 {
     int32_t month, day, year;
-    if (!ReadDigits(line, 2, &month) || line[2] != '/' || !ReadDigits(line + 3, 2, &day) || line[5] != '/' ||
-        !ReadDigits(line + 6, 4, &year) || !IsRealDate(year, month, day))
+    if (!ReadFixedDigits(line, 2, &month) || line[2] != '/' || !ReadFixedDigits(line + 3, 2, &day) || line[5] != '/' ||
+        !ReadFixedDigits(line + 6, 4, &year) || !IsRealDate(year, month, day))
         return false;
     *dayNumber = static_cast<int32_t>(DayNumber(year, month, day));
     return true;
@@ -71,8 +58,8 @@ bool ReadSkippedDays(const char* text, size_t length, Recurrence* recurrence)
 {
     for (size_t at = 0; at < length;) {
         int32_t year, month, day;
-        if (length - at < 8 || !ReadDigits(text + at, 4, &year) || !ReadDigits(text + at + 4, 2, &month) ||
-            !ReadDigits(text + at + 6, 2, &day) || !IsRealDate(year, month, day))
+        if (length - at < 8 || !ReadFixedDigits(text + at, 4, &year) || !ReadFixedDigits(text + at + 4, 2, &month) ||
+            !ReadFixedDigits(text + at + 6, 2, &day) || !IsRealDate(year, month, day))
             return false;
         if (recurrence->skippedCount == RECURRENCE_SKIPPED_MAX)
             return false;
@@ -90,7 +77,7 @@ bool ReadDuration(const char* text, size_t length, int32_t* days)
     if (length < 2 || length > 4 || text[length - 1] != 'D')
         return false;
     int32_t value;
-    if (!ReadDigits(text, static_cast<int>(length - 1), &value) || value < 1 || value > RECURRENCE_DURATION_MAX)
+    if (!ReadFixedDigits(text, static_cast<int>(length - 1), &value) || value < 1 || value > RECURRENCE_DURATION_MAX)
         return false;
     *days = value;
     return true;
