@@ -216,10 +216,9 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
         int32_t month = entry / 100;
         int32_t day = entry % 100;
         int32_t count = 0;
-        RewindEvents(events);
-        while (EventRecord* record = NextEvent(events)) {
-            if (!EventFallsOn(*record, year, month, day))
-                continue;
+        // The day's heading comes with its first event; events beyond what
+        // the gathering holds go straight in, unordered.
+        auto take = [&](const EventRecord* record) {
             if (count == 0)
                 AddHeading(sink, i, month, day);
             if (count < gather.capacity)
@@ -227,19 +226,16 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
             else
                 AddEventLine(sink, *record, bullet);
             ++count;
+        };
+        RewindEvents(events);
+        while (EventRecord* record = NextEvent(events)) {
+            if (EventFallsOn(*record, year, month, day))
+                take(record);
         }
         RepeatingEvent* event = repeatingDays ? repeating->head : nullptr;
         for (int32_t n = 0; event && n < repeatingCount; ++n, event = event->next) {
-            if (!(repeatingDays[n] & (1u << i)))
-                continue;
-            const EventRecord* record = RepeatingRecordOn(event, static_cast<int32_t>(year), month, day);
-            if (count == 0)
-                AddHeading(sink, i, month, day);
-            if (count < gather.capacity)
-                gather.events[count] = DayEvent{DayOrderOf(*record), record};
-            else
-                AddEventLine(sink, *record, bullet);
-            ++count;
+            if (repeatingDays[n] & (1u << i))
+                take(RepeatingRecordOn(event, static_cast<int32_t>(year), month, day));
         }
         int32_t gathered = count < gather.capacity ? count : gather.capacity;
         OrderDayEvents(gather.events, gathered, gather.scratch);
