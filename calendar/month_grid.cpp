@@ -5,6 +5,7 @@
 
 MonthGridRecord MonthGrid;
 int32_t DayCells[DAY_CELL_COUNT];
+int32_t MonthEventCounts[MONTH_DAY_SLOTS];
 
 // The day of the displayed month an event shows on, 0 for none.
 static int32_t DayInDisplayedMonth(const EventRecord* record, const CalendarDate& displayed)
@@ -31,7 +32,8 @@ static void ForEachRepeatingDay(const CalendarDate& displayed, const RepeatingLi
 }
 
 void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
-                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT], const RepeatingList* repeating)
+                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT], const RepeatingList* repeating,
+                      int32_t counts[MONTH_DAY_SLOTS])
 {
     int days = DaysInMonth(displayed.month, displayed.year);
     int first = displayed.weekday - (displayed.day % 7) + 1;
@@ -55,14 +57,14 @@ void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, 
     if (currentMonth && today.day >= 1 && today.day <= days)
         cells[first + today.day] |= CELL_TODAY;
 
-    ForEachRepeatingDay(displayed, repeating, [&](int day) { cells[first + day] |= CELL_HAS_EVENT; });
-    if (!events)
-        return;
-    RewindEvents(events);
-    while (EventRecord* record = NextEvent(events)) {
-        int32_t day = DayInDisplayedMonth(record, displayed);
-        if (day >= 1 && day <= days)
-            cells[first + day] |= CELL_HAS_EVENT;
+    // The marks come from the counts: one pass over the events for both.
+    int32_t own[MONTH_DAY_SLOTS];
+    if (!counts)
+        counts = own;
+    CountMonthEvents(displayed, events, counts, repeating);
+    for (int d = 1; d <= days; ++d) {
+        if (counts[d] > 0)
+            cells[first + d] |= CELL_HAS_EVENT;
     }
 }
 
@@ -85,5 +87,5 @@ void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t 
 
 void BuildMonthGrid()
 {
-    ComputeMonthGrid(DisplayedDate, Today, Events, &MonthGrid, DayCells, &RepeatingEvents);
+    ComputeMonthGrid(DisplayedDate, Today, Events, &MonthGrid, DayCells, &RepeatingEvents, MonthEventCounts);
 }

@@ -22,16 +22,19 @@ constexpr int32_t CELL_DAY_MASK = 0xFF;
 extern MonthGridRecord MonthGrid;
 extern int32_t DayCells[DAY_CELL_COUNT];
 
-// The repeating events, where given, mark their days as well.
-void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
-                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT],
-                      const RepeatingList* repeating = nullptr);
-
 // How many events each day of the displayed month carries, counted by the
 // rule that marks the grid; index 0 and days past the month stay 0.
 constexpr int MONTH_DAY_SLOTS = 32;
 void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t counts[MONTH_DAY_SLOTS],
                       const RepeatingList* repeating = nullptr);
 
-// The grid of DisplayedDate over the program's event lists.
+// The repeating events, where given, mark their days as well. The days are
+// marked from the counts, which go to counts where it is given.
+void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
+                      MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT],
+                      const RepeatingList* repeating = nullptr, int32_t counts[MONTH_DAY_SLOTS] = nullptr);
+
+// The grid of DisplayedDate over the program's event lists, and the count
+// of each day's events (for the day buttons' texts).
+extern int32_t MonthEventCounts[MONTH_DAY_SLOTS];
 void BuildMonthGrid();

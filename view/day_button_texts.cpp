@@ -1,16 +1,14 @@
 #include "view/day_button_texts.h"
 #include <cstring>
-#include "calendar/event_store.h"
 #include "calendar/grid_navigation.h"
 #include "calendar/month_grid.h"
-#include "calendar/repeating_events.h"
 #include "resources/resource.h"
 #include "view/day_text.h"
 
 void UpdateDayButtonTexts(HWND window)
 {
-    int32_t counts[MONTH_DAY_SLOTS];
-    CountMonthEvents(DisplayedDate, Events, counts, &RepeatingEvents);
+    // Counted by the grid's last build, which a refresh runs first.
+    const int32_t* counts = MonthEventCounts;
     for (int k = 1; k <= DAY_BUTTON_COUNT; ++k) {
         HWND button = GetDlgItem(window, IDC_DAY_BASE + k);
         if (!button)
