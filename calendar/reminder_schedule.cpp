@@ -126,16 +126,22 @@ void ForEachOccurrence(EventList* events, const ReminderBook* book, LocalMoment 
                 visitOn(date, time, hash, record);
         }
     }
-    // A repeating event is reminded on each day an occurrence starts.
+    // A repeating event is reminded on each day an occurrence starts: its
+    // starts over the days looked at, asked for at once.
     for (RepeatingEvent* event = RepeatingEvents.head; event; event = event->next) {
         EventTime time;
         if (!event->understood || !ParseEventTime(event->text, &time))
             continue;
+        int32_t starts[DAYS_LOOKED_AT + RECURRENCE_DURATION_MAX];
+        int found = ListOccurrences(event->recurrence, dates[0].day, dates[DAYS_LOOKED_AT - 1].day, starts,
+                                    sizeof starts / sizeof starts[0]);
         uint32_t hash = HashText(event->text);
-        for (const CivilDate& date : dates) {
-            if (StartsOn(event->recurrence, date.day))
-                visitOn(date, time, hash,
-                        RepeatingRecordOn(event, date.year, date.month - 1, date.dayOfMonth));
+        for (int i = 0; i < found; ++i) {
+            // One that started before the first day and still lasts is no start.
+            if (starts[i] < dates[0].day)
+                continue;
+            const CivilDate& date = dates[starts[i] - dates[0].day];
+            visitOn(date, time, hash, RepeatingRecordOn(event, date.year, date.month - 1, date.dayOfMonth));
         }
     }
 }
