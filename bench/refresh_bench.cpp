@@ -591,6 +591,7 @@ const char* MixName(EventMix mix)
     case EventMix::Spread: return "spread over the coming years";
     case EventMix::FifthInWeek: return "a fifth in the coming week";
     case EventMix::LongTexts: return "50 texts of 243 characters a day";
+    case EventMix::SpreadAndRepeating: return "spread, and 10,000 repeating events";
     }
     return "";
 }
@@ -777,7 +778,8 @@ void PrintWallTable(const std::vector<CaseFigures>& all)
     std::printf("\nWall time from the cause until the window was idle again, ms (median)\n%-42s", "");
     for (const CaseFigures& c : all)
         if (c.mix != EventMix::LongTexts)
-            std::printf(" %6d%c", c.events / 1000, c.mix == EventMix::Spread ? 'k' : 'w');
+            std::printf(" %6d%c", c.events / 1000,
+                        c.mix == EventMix::Spread ? 'k' : c.mix == EventMix::FifthInWeek ? 'w' : 'r');
     std::printf("\n");
     for (int action = ESCAPE_IN_EDITOR; action <= MIDNIGHT; ++action) {
         std::printf("%-42s", ACTION_NAMES[action]);
@@ -792,7 +794,7 @@ void PrintWallTable(const std::vector<CaseFigures>& all)
         }
         std::printf("\n");
     }
-    std::printf("(k: spread, w: a fifth in the week; thousands of events)\n");
+    std::printf("(k: spread, w: a fifth in the week, r: spread and 10,000 repeating; thousands of events)\n");
 }
 
 void PrintLongTexts(const CaseFigures& c)
@@ -819,13 +821,19 @@ void PrintFailures(const std::vector<CaseFigures>& all)
                             ACTION_NAMES[action], c.cells[action].why.c_str());
 }
 
-// [EVENTS...]: the profile sizes, 1,000, 10,000 and 100,000 when none is named.
+// [--repeating] [EVENTS...]: the profile sizes, 1,000, 10,000 and 100,000
+// when none is named; --repeating runs them with 10,000 repeating events
+// besides, instead of the other mixes.
 int RunBench(int count, char** arguments)
 {
     std::vector<int> sizes;
-    for (int i = 1; i < count; ++i)
-        if (std::atoi(arguments[i]) > 0)
+    bool repeating = false;
+    for (int i = 1; i < count; ++i) {
+        if (std::strcmp(arguments[i], "--repeating") == 0)
+            repeating = true;
+        else if (std::atoi(arguments[i]) > 0)
             sizes.push_back(std::atoi(arguments[i]));
+    }
     if (sizes.empty())
         sizes.assign(std::begin(DEFAULT_SIZES), std::end(DEFAULT_SIZES));
 
@@ -835,10 +843,14 @@ int RunBench(int count, char** arguments)
                 DateInWords(today).c_str(), RUNS, RUNS_BUDGET_S, ACTION_BOUND_S);
     TempFolder folder;
     std::vector<CaseFigures> all;
-    for (EventMix mix : {EventMix::Spread, EventMix::FifthInWeek})
+    std::vector<EventMix> mixes = {EventMix::Spread, EventMix::FifthInWeek};
+    if (repeating)
+        mixes = {EventMix::SpreadAndRepeating};
+    for (EventMix mix : mixes)
         for (int events : sizes)
             all.push_back(CaseFigures{mix, events, -1, {}});
-    all.push_back(CaseFigures{EventMix::LongTexts, LONG_TEXTS_PER_DAY * LONG_TEXT_DAYS, -1, {}});
+    if (!repeating)
+        all.push_back(CaseFigures{EventMix::LongTexts, LONG_TEXTS_PER_DAY * LONG_TEXT_DAYS, -1, {}});
     for (CaseFigures& c : all) {
         if (c.mix == EventMix::LongTexts)
             RunCase(&c, LONG_TEXTS_AT_MIDNIGHT, LONG_TEXTS_AT_MIDNIGHT, folder.path());
@@ -851,7 +863,9 @@ int RunBench(int count, char** arguments)
                 Milliseconds(ACTION_BOUND_S));
     PrintMixTable(EventMix::Spread, all);
     PrintMixTable(EventMix::FifthInWeek, all);
-    PrintLongTexts(all.back());
+    PrintMixTable(EventMix::SpreadAndRepeating, all);
+    if (!repeating)
+        PrintLongTexts(all.back());
     PrintWallTable(all);
     PrintFailures(all);
     return 0;

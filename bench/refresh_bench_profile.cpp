@@ -114,6 +114,35 @@ bool WriteWhole(const std::string& path, const std::string& text)
     return CloseHandle(file) && ok;
 }
 
+// A repeating event of the profile's own section: eight kinds of rule in
+// turn, starting within the coming two years, half of them timed.
+void AppendSeries(std::string* out, int i)
+{
+    static const char* const WEEKDAYS[7] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    BenchDate date = DateAfter((i * 37) % 730);
+    BenchDate until = DateAfter(730 + (i * 13) % 365);
+    char rule[160];
+    const char* weekday = WEEKDAYS[i % 7];
+    int month = i % 12 + 1;
+    switch (i % 8) {
+    case 0: std::snprintf(rule, sizeof rule, "FREQ=WEEKLY;INTERVAL=4;BYDAY=%s", weekday); break;
+    case 1: std::snprintf(rule, sizeof rule, "FREQ=MONTHLY;BYMONTHDAY=%d", i % 28 + 1); break;
+    case 2: std::snprintf(rule, sizeof rule, "FREQ=MONTHLY;BYDAY=%d%s", i % 4 + 1, weekday); break;
+    case 3: std::snprintf(rule, sizeof rule, "FREQ=YEARLY"); break;
+    case 4: std::snprintf(rule, sizeof rule, "FREQ=YEARLY;BYMONTH=%d;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1", month); break;
+    case 5: std::snprintf(rule, sizeof rule, "FREQ=DAILY;COUNT=%d", i % 8 + 3); break;
+    case 6: std::snprintf(rule, sizeof rule, "FREQ=YEARLY;BYMONTH=%d;BYDAY=-1FR", month); break;
+    default:
+        std::snprintf(rule, sizeof rule, "FREQ=WEEKLY;BYDAY=%s;UNTIL=%04d%02d%02d", weekday, until.year, until.month,
+                      until.day);
+        break;
+    }
+    char line[320];
+    std::snprintf(line, sizeof line, "Item%d=%02d/%02d/%04d RRULE:%s %s%s %d\r\n", i, date.month, date.day, date.year,
+                  rule, i % 2 ? "10:30 " : "", "Series", i);
+    *out += line;
+}
+
 }  // namespace
 
 BenchDate DateAfter(int days)
@@ -155,7 +184,7 @@ bool WriteBenchProfile(const std::string& path, EventMix mix, int events)
                 AppendItem(&text, key++, date, date.year, LongText(day * LONG_TEXTS_PER_DAY + e));
         }
     } else {
-        text.reserve(static_cast<size_t>(events) * 48);
+        text.reserve(static_cast<size_t>(events) * 48 + REPEATING_SERIES * 80);
         for (int i = 0; i < events; ++i) {
             if (mix == EventMix::FifthInWeek && i % 5 == 0) {
                 BenchDate date = DateAfter((i / 5) % WEEK_DAYS);
@@ -164,6 +193,11 @@ bool WriteBenchProfile(const std::string& path, EventMix mix, int events)
                 AppendSpreadEvent(&text, i);
             }
         }
+    }
+    if (mix == EventMix::SpreadAndRepeating) {
+        text += "[Repeating Events]\r\n";
+        for (int i = 0; i < REPEATING_SERIES; ++i)
+            AppendSeries(&text, i);
     }
     // A save of an earlier run leaves these beside the profile.
     DeleteFileA((path + ".bak").c_str());

@@ -26,7 +26,10 @@ enum class EventMix {
     Spread,       // one-off events over the coming twenty years, one in twenty yearly
     FifthInWeek,  // the same, but every fifth event in the coming week (the list's look-ahead)
     LongTexts,    // 50 events of 243 characters on each of the first days, the list showing one day
+    SpreadAndRepeating,  // Spread, and REPEATING_SERIES repeating events of mixed rules
 };
+
+constexpr int REPEATING_SERIES = 10000;
 
 // Days from the start that hold the long texts: the first and one for
 // each midnight refresh after it.
