@@ -148,7 +148,7 @@ bool WriteCalendarTo(const char* path, IcsWriteSummary* summary)
     output->file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool written = output->file != INVALID_HANDLE_VALUE;
     if (written) {
-        written = WriteIcs(Events, Today, UtcNow(), SYSTEM_CODE_PAGE, WriteToFile, output, summary) &&
+        written = WriteIcs(Events, &RepeatingEvents, Today, UtcNow(), SYSTEM_CODE_PAGE, WriteToFile, output, summary) &&
                   FlushOutput(output) && FlushFileBuffers(output->file);
         if (!CloseHandle(output->file))
             written = false;
@@ -510,8 +510,10 @@ bool ImportCalendarFile(HWND window, const char* path)
     HANDLE file = OpenFileToImport(window, path, &size);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    ImportTarget target = {Events, EventIndex{}};
-    IcsReadOptions options = {Today, &SYSTEM_CODE_PAGE, LocalFromUtcByClock, AddFoundEventToImport, &target, true};
+    ImportTarget target = {};
+    IcsReadOptions options = {Today, &SYSTEM_CODE_PAGE, LocalFromUtcByClock, nullptr, nullptr, true, nullptr, nullptr};
+    target.repeating = &RepeatingEvents;
+    SetImportSinks(&options, &target);
     IcsReader* reader = Events ? CreateIcsReader(options) : nullptr;
     char* chunk = static_cast<char*>(std::malloc(READ_CHUNK));
     if (!reader || !chunk) {
@@ -522,6 +524,7 @@ bool ImportCalendarFile(HWND window, const char* path)
         return false;
     }
     BeginImport(&target, Events);
+    BeginSeriesImport(&target, &RepeatingEvents);
     // Only as much as the file held when it was opened, and no more once its
     // first line has shown it is no calendar.
     bool readFailed = false;
@@ -545,7 +548,7 @@ bool ImportCalendarFile(HWND window, const char* path)
     CloseHandle(file);
 
     bool saved = true;
-    if (summary.imported > 0) {
+    if (summary.imported > 0 || summary.daysSkipped > 0) {
         AppState.dirty = 1;
         saved = SaveSettings();
         ShowCalendarChange(window, SHOW_EVENTS);
@@ -561,7 +564,7 @@ bool ImportCalendarFile(HWND window, const char* path)
                      sizeof text - std::strlen(text) - 1);
     UINT icon = summary.sawCalendar && saved ? MB_ICONINFORMATION : MB_ICONHAND;
     MessageBoxA(window, text, APP_CAPTION, icon | MB_OK);
-    return summary.imported > 0;
+    return summary.imported > 0 || summary.daysSkipped > 0;
 }
 
 bool ExportCalendarFile(HWND window, const char* path)

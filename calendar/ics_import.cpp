@@ -1,7 +1,9 @@
 #include "calendar/ics_import.h"
 #include "base/format_text.h"
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include "calendar/dates.h"
 
 bool ListHoldsEvent(EventList* list, int32_t month, int32_t day, int32_t year, const char* text)
 {
@@ -41,6 +43,8 @@ void BeginImport(ImportTarget* target, EventList* list)
 {
     target->list = list;
     target->index = EventIndex{};
+    target->repeating = nullptr;
+    target->seriesIndex = SeriesIndex{};
     // On failure the index stays empty and each event walks the list.
     if (list)
         BuildEventIndex(&target->index, list, static_cast<uint32_t>(ICS_IMPORT_LIMIT));
@@ -49,6 +53,134 @@ void BeginImport(ImportTarget* target, EventList* list)
 void EndImport(ImportTarget* target)
 {
     FreeEventIndex(&target->index);
+    std::free(target->seriesIndex.slots);
+    target->seriesIndex = SeriesIndex{};
+}
+
+void SetImportSinks(IcsReadOptions* options, ImportTarget* target)
+{
+    options->sink = AddFoundEventToImport;
+    options->sinkContext = target;
+    options->seriesSink = target->repeating ? AddFoundSeriesToImport : nullptr;
+    options->skipSink = target->repeating ? SkipImportedSeriesDay : nullptr;
+}
+
+namespace {
+
+uint32_t HashSeries(const Recurrence& recurrence, const char* text)
+{
+    int32_t year, month, day;
+    CivilFromDays(recurrence.startDay, &year, &month, &day);
+    return HashEvent(month, day, year, text) ^ static_cast<uint32_t>(recurrence.durationDays);
+}
+
+// The same start, length, rule and text; the skipped days may differ, as
+// days skipped by the last import of the same file do.
+bool SameSeries(const RepeatingEvent& event, const Recurrence& recurrence, const char* text)
+{
+    const Recurrence& held = event.recurrence;
+    if (!event.understood || held.startDay != recurrence.startDay || held.durationDays != recurrence.durationDays ||
+        std::strcmp(event.text, text) != 0)
+        return false;
+    char a[RECURRENCE_RULE_TEXT_MAX];
+    char b[RECURRENCE_RULE_TEXT_MAX];
+    return FormatRecurrenceRule(held.rule, a, sizeof a) && FormatRecurrenceRule(recurrence.rule, b, sizeof b) &&
+           std::strcmp(a, b) == 0;
+}
+
+// Room for every series held and every one a file may add, at most half full.
+bool BuildSeriesIndex(SeriesIndex* index, RepeatingList* list)
+{
+    uint32_t needed = (static_cast<uint32_t>(list->count) + static_cast<uint32_t>(ICS_IMPORT_LIMIT)) * 2;
+    uint32_t capacity = 1024;
+    while (capacity < needed)
+        capacity *= 2;
+    index->slots = static_cast<RepeatingEvent**>(std::calloc(capacity, sizeof(RepeatingEvent*)));
+    index->capacity = index->slots ? capacity : 0;
+    return index->slots != nullptr;
+}
+
+// Where the series is, or the empty slot it would go in.
+RepeatingEvent** SeriesSlot(const SeriesIndex& index, const Recurrence& recurrence, const char* text)
+{
+    uint32_t mask = index.capacity - 1;
+    for (uint32_t at = HashSeries(recurrence, text) & mask;; at = (at + 1) & mask) {
+        RepeatingEvent** slot = &index.slots[at];
+        if (!*slot || SameSeries(**slot, recurrence, text))
+            return slot;
+    }
+}
+
+RepeatingEvent* FindSeries(ImportTarget* target, const Recurrence& recurrence, const char* text)
+{
+    if (target->seriesIndex.slots)
+        return *SeriesSlot(target->seriesIndex, recurrence, text);
+    for (RepeatingEvent* event = target->repeating->head; event; event = event->next) {
+        if (SameSeries(*event, recurrence, text))
+            return event;
+    }
+    return nullptr;
+}
+
+// The series as its line, read back into the list as every stored line is.
+RepeatingEvent* StoreFoundSeries(RepeatingList* list, const Recurrence& recurrence, const char* text)
+{
+    RepeatingEvent found = {};
+    found.understood = true;
+    found.recurrence = recurrence;
+    found.text = const_cast<char*>(text);
+    char line[REPEATING_LINE_MAX + 1];
+    if (!FormatRepeatingLine(line, sizeof line, found))
+        return nullptr;
+    RepeatingEvent* event = AddRepeatingLine(list, line, nullptr);
+    if (event)
+        ++EventChangeCount;
+    return event;
+}
+
+}  // namespace
+
+void BeginSeriesImport(ImportTarget* target, RepeatingList* repeating)
+{
+    target->repeating = repeating;
+    if (!repeating || !BuildSeriesIndex(&target->seriesIndex, repeating))
+        return;
+    // The index has room for every one of them and the file's.
+    for (RepeatingEvent* event = repeating->head; event; event = event->next) {
+        if (event->understood)
+            *SeriesSlot(target->seriesIndex, event->recurrence, event->text) = event;
+    }
+}
+
+IcsTakeResult AddFoundSeriesToImport(void* context, const IcsFoundSeries& found, void** series)
+{
+    ImportTarget* target = static_cast<ImportTarget*>(context);
+    *series = nullptr;
+    if (RepeatingEvent* there = FindSeries(target, *found.recurrence, found.text)) {
+        *series = there;
+        return ICS_ALREADY_THERE;
+    }
+    RepeatingEvent* event = StoreFoundSeries(target->repeating, *found.recurrence, found.text);
+    if (!event)
+        return ICS_NOT_STORED;
+    if (target->seriesIndex.slots)
+        *SeriesSlot(target->seriesIndex, event->recurrence, event->text) = event;
+    *series = event;
+    return ICS_TAKEN;
+}
+
+// The day goes into the series' skipped days, and its line is written anew.
+bool SkipImportedSeriesDay(void* context, void* series, int32_t day)
+{
+    (void)context;
+    RepeatingEvent* event = static_cast<RepeatingEvent*>(series);
+    int32_t before = event->recurrence.skippedCount;
+    if (!StartsOn(event->recurrence, day) || !SkipOccurrence(&event->recurrence, day) || event->recurrence.skippedCount == before)
+        return false;
+    std::free(event->storedLine);
+    event->storedLine = nullptr;
+    ++EventChangeCount;
+    return true;
 }
 
 IcsTakeResult AddFoundEventToImport(void* context, const IcsFoundEvent& event)
@@ -70,7 +202,7 @@ IcsTakeResult AddFoundEventToImport(void* context, const IcsFoundEvent& event)
     return ICS_TAKEN;
 }
 
-static_assert(ICS_IMPORT_LIMIT == 2000, "the message names the limit");
+static_assert(ICS_IMPORT_LIMIT == 50000 && ICS_EXPANSION_LIMIT == 2000, "the message names the limits");
 
 namespace {
 
@@ -90,8 +222,11 @@ const Reason REASONS[] = {
     {&IcsReadSummary::noDate, "has no date Daymark can read", "have no date Daymark can read"},
     {&IcsReadSummary::noText, "has no text", "have no text"},
     {&IcsReadSummary::duplicates, "is already in Daymark", "are already in Daymark"},
-    {&IcsReadSummary::overLimit, "goes beyond the 2000 events one file may add",
-     "go beyond the 2000 events one file may add"},
+    {&IcsReadSummary::overLimit, "goes beyond the 50000 events one file may add",
+     "go beyond the 50000 events one file may add"},
+    {&IcsReadSummary::overExpansionLimit,
+     "repeats beyond the 2000 single days that one file's repeats Daymark cannot keep as rules may add",
+     "repeat beyond the 2000 single days that one file's repeats Daymark cannot keep as rules may add"},
     {&IcsReadSummary::notStored, "could not be stored for want of memory", "could not be stored for want of memory"},
 };
 
@@ -123,11 +258,26 @@ void FormatImportMessage(char* out, size_t size, const char* fileName, const Ics
         FormatBounded(out, size, "%s is not a calendar file (iCalendar). Nothing was imported.", fileName);
         return;
     }
-    FormatBounded(part, sizeof part, "Imported %d %s from ", static_cast<int>(summary.imported),
+    FormatBounded(part, sizeof part, "Imported %d %s", static_cast<int>(summary.imported),
                   summary.imported == 1 ? "event" : "events");
     Append(out, size, part);
+    if (summary.series > 0) {
+        FormatBounded(part, sizeof part, " (%d of them repeating)", static_cast<int>(summary.series));
+        Append(out, size, part);
+    }
+    Append(out, size, " from ");
     Append(out, size, fileName);
     Append(out, size, ".");
+    if (summary.expanded > 0) {
+        FormatBounded(part, sizeof part,
+                      summary.expanded == 1
+                          ? " %d event repeats in a way Daymark cannot keep as a rule: its days of the coming year "
+                            "were added as single events."
+                          : " %d events repeat in a way Daymark cannot keep as a rule: their days of the coming "
+                            "year were added as single events.",
+                      static_cast<int>(summary.expanded));
+        Append(out, size, part);
+    }
     int32_t skipped = SkippedCount(summary);
     if (skipped > 0) {
         FormatBounded(part, sizeof part, " Skipped %d:", static_cast<int>(skipped));

@@ -6,22 +6,40 @@
 #include "calendar/event_index.h"
 #include "calendar/event_store.h"
 #include "calendar/ics_reader.h"
+#include "calendar/repeating_events.h"
 
 // One import's destination: the list, and an index of its events built
 // once at the start, so that each found event is checked without walking
 // the list. The events the import adds are entered too, so that one file
 // naming an event twice adds it once.
+// Series go to the repeating list, checked the same way by an index of
+// their start days and texts.
+struct SeriesIndex {
+    RepeatingEvent** slots;  // null: an empty slot
+    uint32_t capacity;       // a power of two, or 0
+};
+
 struct ImportTarget {
     EventList* list;
     EventIndex index;  // empty when there was no memory for it: the list is walked instead
+    RepeatingList* repeating;  // null: the import takes no series
+    SeriesIndex seriesIndex;   // empty when there was no memory for it: the list is walked instead
 };
 
 // Never fails for want of memory: without an index the import still works.
 void BeginImport(ImportTarget* target, EventList* list);
+// After BeginImport, for an import that keeps repeats as rules in the list.
+void BeginSeriesImport(ImportTarget* target, RepeatingList* repeating);
 void EndImport(ImportTarget* target);
+// The options' sinks of an import into a begun target.
+void SetImportSinks(IcsReadOptions* options, ImportTarget* target);
 
 // The sink for IcsReadOptions, with a begun ImportTarget as its context.
 IcsTakeResult AddFoundEventToImport(void* target, const IcsFoundEvent& event);
+
+// The series sink and the skip sink, with a target begun for series.
+IcsTakeResult AddFoundSeriesToImport(void* target, const IcsFoundSeries& found, void** series);
+bool SkipImportedSeriesDay(void* target, void* series, int32_t day);
 
 // The sink with the EventList itself as its context; it walks the list
 // for each event, so it suits small lists.

@@ -17,6 +17,22 @@ constexpr int WINDOW_DAYS_MAX = WINDOW_BYTES * 8;
 // Rules one file may have expanded: far more than any calendar holds, and
 // few enough that a file made of rules that never match stays quick.
 constexpr int32_t FILE_RULE_LIMIT = 100000;
+// Events of a file that stand in for a day of a series (RECURRENCE-ID).
+constexpr int32_t FILE_OVERRIDE_LIMIT = ICS_IMPORT_LIMIT;
+
+// A series taken, or a day to skip in one, by the hash of its UID.
+struct UidDay {
+    uint64_t uidHash;
+    int32_t day;
+    void* series;
+};
+
+// A growing array of them, bounded by the caller.
+struct UidDays {
+    UidDay* items;
+    int32_t count;
+    int32_t capacity;
+};
 
 struct EventState {
     bool hasStart;
@@ -39,6 +55,21 @@ struct EventState {
     uint8_t extraDates[WINDOW_BYTES];
     uint8_t exclusions[WINDOW_BYTES];
     bool limitReached;
+    // Every skipped day (EXDATE), for a series kept as a rule.
+    int32_t skippedCount;
+    bool skippedOverflow;
+    int32_t skipped[RECURRENCE_SKIPPED_MAX];
+    // DTEND or DURATION: how many days each occurrence covers.
+    bool hasEnd;
+    bool endBad;
+    bool endHasTime;
+    IcsDateTime end;  // local
+    int32_t durationDays;  // from DURATION, 0 when none
+    bool hasUid;
+    uint64_t uidHash;
+    bool hasRecurrenceId;
+    bool recurrenceIdBad;
+    int32_t recurrenceDay;
 };
 
 }  // namespace
@@ -52,6 +83,9 @@ struct IcsReader {
     int depth;       // components open
     int eventDepth;  // depth of the open VEVENT, -1 when none
     int32_t rulesExpanded;
+    int32_t expandedDays;  // single days handed for expanded repeats
+    UidDays keptSeries;    // series taken, for the events that stand in for one of their days
+    UidDays overrides;
     bool lineTaken;  // the first line has come: a byte-order mark can start only that one
     bool startSeen;  // the first line that is not blank has come
     bool stopped;    // it was no calendar's start, and a start was required
@@ -151,10 +185,12 @@ static bool ForEachItem(char* list, Take take)
 }
 
 // The engine reads the rule; a UTC UNTIL is turned into local time here,
-// where the time zone is known. Positions (BYSETPOS) are not taken yet.
-static bool ReadRule(IcsReader* reader, const char* text, RecurrenceRule* rule)
+// where the time zone is known. Positions (BYSETPOS) are taken only for a
+// series kept as a rule: expanding them from a start the rule does not
+// give is not done.
+static bool ReadRule(IcsReader* reader, const char* text, RecurrenceRule* rule, bool positionsTaken)
 {
-    if (!ParseRecurrenceRule(text, rule, nullptr) || rule->setPosition != 0)
+    if (!ParseRecurrenceRule(text, rule, nullptr) || (rule->setPosition != 0 && !positionsTaken))
         return false;
     if (!rule->untilUtc)
         return true;
@@ -181,6 +217,22 @@ static bool IsPlainYearly(const RecurrenceRule& rule, const IcsDateTime& start)
     if (rule.monthDaysFromEnd || (rule.monthDays && rule.monthDays != (1u << start.day)))
         return false;
     return true;
+}
+
+// An every-year event has no first year: a yearly rule that begins after
+// its day's next coming is not one, or it would show before it begins.
+// One that begins on that day is, as Daymark's own export writes an
+// every-year event with its next day as the start.
+static bool StartsLater(const IcsReader* reader)
+{
+    const IcsDateTime& start = reader->event.start;
+    int32_t year, month, day;
+    CivilFromDays(reader->windowStart, &year, &month, &day);
+    if (start.month < month || (start.month == month && start.day < day))
+        ++year;
+    while (!GregorianDayExists(year, start.month, start.day))
+        ++year;
+    return DayNumber(start.year, start.month, start.day) > DayNumber(year, start.month, start.day);
 }
 
 static void MarkWindowDay(IcsReader* reader, uint8_t* days, int64_t day)
@@ -250,21 +302,38 @@ static int32_t HandedCount(const IcsReadSummary& summary)
     return summary.imported + summary.duplicates + summary.notStored;
 }
 
-static void Hand(IcsReader* reader, int32_t month, int32_t day, int32_t year, const char* text)
+// False, with the event counted once, when the file has added all it may.
+static bool WithinLimit(IcsReader* reader, bool expandedDay)
 {
     IcsReadSummary& summary = reader->summary;
-    if (HandedCount(summary) >= ICS_IMPORT_LIMIT) {
-        if (!reader->event.limitReached)
-            ++summary.overLimit;
-        reader->event.limitReached = true;
+    bool over = HandedCount(summary) >= ICS_IMPORT_LIMIT;
+    bool overExpansion = !over && expandedDay && reader->expandedDays >= ICS_EXPANSION_LIMIT;
+    if (!over && !overExpansion)
+        return true;
+    if (!reader->event.limitReached)
+        ++(over ? summary.overLimit : summary.overExpansionLimit);
+    reader->event.limitReached = true;
+    return false;
+}
+
+static void HandDay(IcsReader* reader, int32_t month, int32_t day, int32_t year, const char* text, bool expandedDay)
+{
+    IcsReadSummary& summary = reader->summary;
+    if (!WithinLimit(reader, expandedDay))
         return;
-    }
+    if (expandedDay)
+        ++reader->expandedDays;
     IcsFoundEvent found = {month - 1, day, year, text};
     switch (reader->options.sink(reader->options.sinkContext, found)) {
     case ICS_TAKEN: ++summary.imported; break;
     case ICS_ALREADY_THERE: ++summary.duplicates; break;
     case ICS_NOT_STORED: ++summary.notStored; break;
     }
+}
+
+static void Hand(IcsReader* reader, int32_t month, int32_t day, int32_t year, const char* text)
+{
+    HandDay(reader, month, day, year, text, false);
 }
 
 static bool IsBlankText(const char* text)
@@ -306,7 +375,7 @@ static void HandWindowDays(IcsReader* reader, const uint8_t* days, const char* t
             continue;
         int32_t year, month, day;
         CivilFromDays(reader->windowStart + i, &year, &month, &day);
-        Hand(reader, month, day, year, text);
+        HandDay(reader, month, day, year, text, true);
     }
 }
 
@@ -323,15 +392,21 @@ static void FinishRepeatingEvent(IcsReader* reader, const char* text)
 {
     EventState& event = reader->event;
     IcsReadSummary& summary = reader->summary;
+    // Once the days of expanded repeats are used up, the rule is not even read.
+    if (reader->expandedDays >= ICS_EXPANSION_LIMIT) {
+        ++summary.overExpansionLimit;
+        return;
+    }
     RecurrenceRule rule;
     bool hasRule = event.ruleCount == 1;
     if (event.ruleCount > 1 || event.ruleOverlong || event.badDates ||
-        (hasRule && !ReadRule(reader, event.rule, &rule))) {
+        (hasRule && !ReadRule(reader, event.rule, &rule, false))) {
         ++summary.unsupported;
         return;
     }
     // Extra dates in the past change nothing of what the event shows from now on.
-    if (hasRule && !event.extraDateAhead && !event.exclusionAhead && IsPlainYearly(rule, event.start)) {
+    if (hasRule && !event.extraDateAhead && !event.exclusionAhead && IsPlainYearly(rule, event.start) &&
+        !StartsLater(reader)) {
         Hand(reader, event.start.month, event.start.day, 0, text);
         return;
     }
@@ -358,16 +433,220 @@ static void FinishRepeatingEvent(IcsReader* reader, const char* text)
         return;
     }
     HandWindowDays(reader, days, text);
+    if (reader->options.seriesSink)
+        ++summary.expanded;
     // Single events stop at the end of the coming year, and so extra dates
     // after it are lost; the user is told.
     if (event.extraDateLater)
         ++summary.extraDatesLater;
 }
 
+// ---- Series kept as rules ----
+
+static bool KeepsSeries(const IcsReader* reader)
+{
+    return reader->options.seriesSink != nullptr;
+}
+
+// False when the array cannot grow, or is at its bound.
+static bool AddUidDay(UidDays* days, const UidDay& item, int32_t bound)
+{
+    if (days->count >= bound)
+        return false;
+    if (days->count == days->capacity) {
+        int32_t grown = days->capacity ? days->capacity * 2 : 64;
+        void* bigger = std::realloc(days->items, static_cast<size_t>(grown) * sizeof(UidDay));
+        if (!bigger)
+            return false;
+        days->items = static_cast<UidDay*>(bigger);
+        days->capacity = grown;
+    }
+    days->items[days->count++] = item;
+    return true;
+}
+
+static uint64_t HashUid(const char* text)
+{
+    uint64_t hash = 14695981039346656037ULL;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        hash ^= *p;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+static bool IsSkippedInFile(const EventState& event, int32_t day)
+{
+    for (int32_t i = 0; i < event.skippedCount; ++i) {
+        if (event.skipped[i] == day)
+            return true;
+    }
+    return false;
+}
+
+// The days an occurrence covers: DTEND is the day after the last of an
+// all-day event; a timed event covers the day its end falls in, unless it
+// ends at midnight.
+static int32_t EventDays(const EventState& event)
+{
+    int32_t days = 1;
+    if (event.hasEnd && !event.endBad) {
+        int64_t startDay = DayNumber(event.start.year, event.start.month, event.start.day);
+        int64_t endDay = DayNumber(event.end.year, event.end.month, event.end.day);
+        bool untilMidnight = !event.endHasTime || (event.end.hour == 0 && event.end.minute == 0);
+        int64_t covered = endDay - startDay + (untilMidnight ? 0 : 1);
+        days = covered > RECURRENCE_DURATION_MAX ? RECURRENCE_DURATION_MAX : static_cast<int32_t>(covered);
+    } else if (event.durationDays > 0) {
+        days = event.durationDays;
+    }
+    return days < 1 ? 1 : days;
+}
+
+// The event's start, rule, skipped days and length as the engine's record;
+// false for what the engine does not follow. An event without a rule is a
+// series of one, as an event of several days is kept.
+static bool SeriesOfEvent(IcsReader* reader, Recurrence* recurrence)
+{
+    const EventState& event = reader->event;
+    RecurrenceRule rule;
+    if (event.ruleCount == 1) {
+        if (!ReadRule(reader, event.rule, &rule, true))
+            return false;
+    } else {
+        ClearRecurrenceRule(&rule);
+        rule.count = 1;
+    }
+    if (!SettleEventRule(reader, rule, recurrence))
+        return false;
+    recurrence->durationDays = EventDays(event);
+    recurrence->skippedCount = event.skippedCount;
+    std::memcpy(recurrence->skipped, event.skipped, sizeof recurrence->skipped);
+    return SettleRecurrence(recurrence);
+}
+
+static void TakeFoundSeries(IcsReader* reader, const Recurrence& recurrence, const char* text)
+{
+    IcsReadSummary& summary = reader->summary;
+    if (!WithinLimit(reader, false))
+        return;
+    void* series = nullptr;
+    IcsFoundSeries found = {&recurrence, text};
+    switch (reader->options.seriesSink(reader->options.sinkContext, found, &series)) {
+    case ICS_TAKEN: ++summary.imported; ++summary.series; break;
+    case ICS_ALREADY_THERE: ++summary.duplicates; break;
+    case ICS_NOT_STORED: ++summary.notStored; break;
+    }
+    // Without room to remember it, a stand-in for one of its days is
+    // simply an event beside it.
+    if (series && reader->event.hasUid)
+        AddUidDay(&reader->keptSeries, UidDay{reader->event.uidHash, 0, series}, ICS_IMPORT_LIMIT);
+}
+
+// A calendar file's start is its first occurrence even where the rule
+// would not give it, and COUNT counts it: that day becomes an event of its
+// own, unless the file skips it. False when the start was the only one.
+static bool TakeStartApart(IcsReader* reader, Recurrence* recurrence, const char* text)
+{
+    const RecurrenceRule& rule = recurrence->rule;
+    int32_t start = recurrence->startDay;
+    if ((rule.hasUntil && start > rule.untilDay) || StartsOn(*recurrence, start))
+        return true;
+    if (!IsSkippedInFile(reader->event, start) && start + recurrence->durationDays - 1 >= reader->windowStart) {
+        Recurrence single = *recurrence;
+        ClearRecurrenceRule(&single.rule);
+        single.rule.count = 1;
+        single.skippedCount = 0;
+        if (single.durationDays > 1 && SettleRecurrence(&single)) {
+            TakeFoundSeries(reader, single, text);
+        } else {
+            const IcsDateTime& s = reader->event.start;
+            Hand(reader, s.month, s.day, s.year, text);
+        }
+    }
+    if (rule.count == 1)
+        return false;
+    if (rule.count > 1) {
+        --recurrence->rule.count;
+        SettleRecurrence(recurrence);
+    }
+    return true;
+}
+
+// Keeps the event as a rule; false when it must be expanded (or refused)
+// instead: extra dates (RDATE), several rules, more skipped days than a
+// series holds, a rule the engine does not follow, and a plain yearly
+// event, which stays the every-year event it always was.
+static bool KeepSeries(IcsReader* reader, const char* text)
+{
+    const EventState& event = reader->event;
+    if (event.ruleCount > 1 || event.ruleOverlong || event.badDates || event.hasExtraDates || event.skippedOverflow)
+        return false;
+    if (event.ruleCount == 0 && EventDays(event) == 1)
+        return false;  // a plain one-off event
+    Recurrence recurrence;
+    if (!SeriesOfEvent(reader, &recurrence))
+        return false;
+    if (event.ruleCount == 1 && recurrence.durationDays == 1 && !event.exclusionAhead &&
+        IsPlainYearly(recurrence.rule, event.start) && !StartsLater(reader))
+        return false;
+    if (!TakeStartApart(reader, &recurrence, text))
+        return true;
+    int32_t last = LastOccurrence(recurrence);
+    bool past = last == RECURRENCE_EMPTY ||
+                (last != RECURRENCE_ENDLESS && last + recurrence.durationDays - 1 < reader->windowStart);
+    if (past) {
+        if (recurrence.startDay + recurrence.durationDays - 1 < reader->windowStart)
+            ++reader->summary.past;
+        return true;
+    }
+    TakeFoundSeries(reader, recurrence, text);
+    return true;
+}
+
+// An event standing in for one day of a series: the series skips that
+// day, a cancelled one too.
+static void NoteStandIn(IcsReader* reader)
+{
+    const EventState& event = reader->event;
+    if (!event.hasUid || event.recurrenceIdBad)
+        return;
+    AddUidDay(&reader->overrides, UidDay{event.uidHash, event.recurrenceDay, nullptr}, FILE_OVERRIDE_LIMIT);
+}
+
+static int CompareUid(const void* a, const void* b)
+{
+    uint64_t x = static_cast<const UidDay*>(a)->uidHash;
+    uint64_t y = static_cast<const UidDay*>(b)->uidHash;
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// Once the whole file is read, each stand-in's day is skipped in its series,
+// wherever in the file the two came.
+static void SkipStandInDays(IcsReader* reader)
+{
+    UidDays& kept = reader->keptSeries;
+    if (!reader->options.skipSink || kept.count == 0)
+        return;
+    std::qsort(kept.items, static_cast<size_t>(kept.count), sizeof(UidDay), CompareUid);
+    for (int32_t i = 0; i < reader->overrides.count; ++i) {
+        const UidDay& standIn = reader->overrides.items[i];
+        const void* found = std::bsearch(&standIn, kept.items, static_cast<size_t>(kept.count), sizeof(UidDay),
+                                         CompareUid);
+        if (!found)
+            continue;
+        if (reader->options.skipSink(reader->options.sinkContext, static_cast<const UidDay*>(found)->series,
+                                     standIn.day))
+            ++reader->summary.daysSkipped;
+    }
+}
+
 static void FinishEvent(IcsReader* reader)
 {
     EventState& event = reader->event;
     IcsReadSummary& summary = reader->summary;
+    bool standIn = KeepsSeries(reader) && event.hasRecurrenceId;
+    if (standIn)
+        NoteStandIn(reader);
     if (event.cancelled) {
         ++summary.cancelled;
         return;
@@ -385,6 +664,8 @@ static void FinishEvent(IcsReader* reader)
         ++summary.noText;
         return;
     }
+    if (KeepsSeries(reader) && !standIn && KeepSeries(reader, text))
+        return;
     if (event.ruleCount > 0 || event.hasExtraDates) {
         FinishRepeatingEvent(reader, text);
         return;
@@ -414,6 +695,7 @@ static void TakeDateList(IcsReader* reader, const IcsContentLine& line, bool exc
     EventState& event = reader->event;
     if (!exclusion)
         event.hasExtraDates = true;
+    bool skippedBefore = event.skippedOverflow;
     char copy[ICS_LINE_SIZE + 1];
     FormatBounded(copy, sizeof copy, "%s", line.value);
     bool readable = ForEachItem(copy, [&](char* item) {
@@ -435,10 +717,63 @@ static void TakeDateList(IcsReader* reader, const IcsContentLine& line, bool exc
         }
         if (exclusion && d >= reader->windowStart)
             event.exclusionAhead = true;
+        if (exclusion && !skippedBefore) {
+            if (event.skippedCount == RECURRENCE_SKIPPED_MAX)
+                event.skippedOverflow = true;
+            else
+                event.skipped[event.skippedCount++] = static_cast<int32_t>(d);
+        }
         return true;
     });
     if (!readable)
         event.badDates = true;
+}
+
+static void TakeEnd(IcsReader* reader, const IcsContentLine& line)
+{
+    EventState& event = reader->event;
+    if (event.hasEnd)
+        return;
+    event.hasEnd = true;
+    bool utc;
+    if (!ParseIcsDateTime(line.value, &event.end, &event.endHasTime, &utc, nullptr) ||
+        !ToLocal(reader, &event.end, utc))
+        event.endBad = true;
+}
+
+// "P3D", "P2W" or "P1DT12H": the whole days; a duration of hours alone
+// keeps the event on its day.
+static void TakeDuration(EventState& event, const char* value)
+{
+    const char* p = value;
+    if (*p == '+')
+        ++p;
+    if (*p++ != 'P')
+        return;
+    int32_t number = 0;
+    int digits = 0;
+    while (*p >= '0' && *p <= '9' && digits < 6) {
+        number = number * 10 + (*p++ - '0');
+        ++digits;
+    }
+    if (digits == 0 || (*p != 'D' && *p != 'W'))
+        return;
+    int32_t days = *p == 'W' ? number * 7 : number;
+    event.durationDays = days > RECURRENCE_DURATION_MAX ? RECURRENCE_DURATION_MAX : days;
+}
+
+static void TakeRecurrenceId(IcsReader* reader, const IcsContentLine& line)
+{
+    EventState& event = reader->event;
+    if (event.hasRecurrenceId)
+        return;
+    event.hasRecurrenceId = true;
+    IcsDateTime t;
+    bool hasTime, utc;
+    if (!ParseIcsDateTime(line.value, &t, &hasTime, &utc, nullptr) || !ToLocal(reader, &t, utc))
+        event.recurrenceIdBad = true;
+    else
+        event.recurrenceDay = static_cast<int32_t>(DayNumber(t.year, t.month, t.day));
 }
 
 static void TakeEventProperty(IcsReader* reader, const IcsContentLine& line, bool overlong)
@@ -446,6 +781,15 @@ static void TakeEventProperty(IcsReader* reader, const IcsContentLine& line, boo
     EventState& event = reader->event;
     if (SameName(line.name, "DTSTART")) {
         TakeStart(reader, line);
+    } else if (SameName(line.name, "DTEND")) {
+        TakeEnd(reader, line);
+    } else if (SameName(line.name, "DURATION")) {
+        TakeDuration(event, line.value);
+    } else if (SameName(line.name, "UID")) {
+        event.hasUid = !overlong;
+        event.uidHash = HashUid(line.value);
+    } else if (SameName(line.name, "RECURRENCE-ID")) {
+        TakeRecurrenceId(reader, line);
     } else if (SameName(line.name, "SUMMARY")) {
         event.hasSummary = true;
         UnescapeText(line.value, event.summary, sizeof event.summary, false);
@@ -588,11 +932,16 @@ void FinishIcsReader(IcsReader* reader, IcsReadSummary* summary)
     // An event the file breaks off is left out: its rule or exceptions
     // may be what is missing.
     reader->summary.endedEarly = reader->depth > 0 || reader->eventDepth >= 0;
+    SkipStandInDays(reader);
     *summary = reader->summary;
 }
 
 void DestroyIcsReader(IcsReader* reader)
 {
+    if (!reader)
+        return;
+    std::free(reader->keptSeries.items);
+    std::free(reader->overrides.items);
     std::free(reader);
 }
 

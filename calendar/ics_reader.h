@@ -1,6 +1,7 @@
 // Reading iCalendar (.ics) files into Daymark's events: each VEVENT
-// becomes a one-off or a yearly event, and repeat rules that Daymark
-// cannot keep are expanded into one-off events over the coming year.
+// becomes a one-off, a yearly or, where the caller takes them, a repeating
+// event; repeats that Daymark cannot keep as a rule are expanded into
+// one-off events over the coming year.
 // The bytes may arrive in pieces of any size; time and memory stay
 // bounded whatever they hold.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include "calendar/dates.h"
 #include "calendar/ics_text.h"
+#include "calendar/recurrence.h"
 
 // A date and time as written in the file: full year, month 1-12.
 struct IcsDateTime {
@@ -36,10 +38,27 @@ struct IcsFoundEvent {
 enum IcsTakeResult { ICS_TAKEN, ICS_ALREADY_THERE, ICS_NOT_STORED };
 using IcsEventSink = IcsTakeResult (*)(void* context, const IcsFoundEvent& event);
 
-// Repeats are expanded over this many months from today, and one file
-// adds at most this many events.
+// A repeating event found, or one that lasts several days: its days as the
+// engine's settled record (the file's skipped days in it) and its text.
+struct IcsFoundSeries {
+    const Recurrence* recurrence;
+    const char* text;
+};
+// Takes a series; *series is set to what the skip sink names it by, or
+// null, also when the sink held it already.
+using IcsSeriesSink = IcsTakeResult (*)(void* context, const IcsFoundSeries& found, void** series);
+// Another event of the file stands in for one day of a series it took
+// (RECURRENCE-ID): that day is skipped. Called when the read ends; true
+// when the series changed.
+using IcsSkipSink = bool (*)(void* context, void* series, int32_t day);
+
+// Repeats that are not kept as rules are expanded over this many months
+// from today. One file adds at most ICS_IMPORT_LIMIT events (a series is
+// one), of which at most ICS_EXPANSION_LIMIT are days of expanded repeats:
+// bounds against hostile files far above real calendars.
 constexpr int ICS_EXPANSION_MONTHS = 12;
-constexpr int32_t ICS_IMPORT_LIMIT = 2000;
+constexpr int32_t ICS_IMPORT_LIMIT = 50000;
+constexpr int32_t ICS_EXPANSION_LIMIT = 2000;
 // A file larger than this is no calendar: the largest real ones are a few
 // megabytes, and the limit above takes far less.
 constexpr uint32_t ICS_FILE_SIZE_LIMIT = 64u * 1024 * 1024;
@@ -57,12 +76,19 @@ struct IcsReadOptions {
     // The first line that is not blank must be BEGIN:VCALENDAR, as in every
     // calendar file; otherwise the read stops there and takes nothing.
     bool calendarStartRequired;
+    // Without a series sink every repeat is expanded, and events standing
+    // in for a day of a series are taken as events of their own.
+    IcsSeriesSink seriesSink;
+    IcsSkipSink skipSink;
 };
 
 // What a read did. Events are counted as the sink took them; the reasons
 // for skipping count the file's VEVENTs.
 struct IcsReadSummary {
-    int32_t imported;      // taken by the sink
+    int32_t imported;      // taken by the sinks
+    int32_t series;        // of them, kept as repeating events
+    int32_t expanded;      // repeating events given as single days, their repeat not kept as a rule
+    int32_t daysSkipped;   // days of series skipped for an event standing in for them
     int32_t duplicates;    // the sink had them already
     int32_t past;          // every date lies before today
     int32_t later;         // repeats, but not within the coming months
@@ -72,6 +98,7 @@ struct IcsReadSummary {
     int32_t noDate;        // no readable start date
     int32_t noText;        // neither a summary nor a description
     int32_t overLimit;     // events not added once the limit was reached
+    int32_t overExpansionLimit;  // expanded events cut short by the limit of their days
     int32_t notStored;     // the sink could not store them
     bool sawCalendar;      // a VCALENDAR began: the file is iCalendar
     bool endedEarly;       // the file ends inside a calendar or an event

@@ -78,7 +78,85 @@ static bool WriteEvent(const EventRecord* record, const CalendarDate& today, con
     return WriteLine(line, output, context) && WriteLine("END:VEVENT", output, context);
 }
 
-bool WriteIcs(EventList* list, const CalendarDate& today, const IcsDateTime& stamp, const CodePageConversion& codePage,
+// The days of a list as "20270104,20270111".
+static void FormatDayList(const int32_t* days, int32_t count, char* out, size_t size)
+{
+    size_t used = 0;
+    out[0] = '\0';
+    for (int32_t i = 0; i < count && used < size; ++i) {
+        int32_t year, month, day;
+        CivilFromDays(days[i], &year, &month, &day);
+        int n = FormatBounded(out + used, size - used, "%s%04d%02d%02d", i == 0 ? "" : ",", static_cast<int>(year),
+                              static_cast<int>(month), static_cast<int>(day));
+        if (n < 0)
+            return;
+        used += static_cast<size_t>(n);
+    }
+}
+
+static void FormatDateLine(char* line, size_t size, const char* name, int32_t dayNumber)
+{
+    int32_t year, month, day;
+    CivilFromDays(dayNumber, &year, &month, &day);
+    FormatBounded(line, size, "%s;VALUE=DATE:%04d%02d%02d", name, static_cast<int>(year), static_cast<int>(month),
+                  static_cast<int>(day));
+}
+
+// A series is written all-day, as its text holds its time. DTSTART is its
+// first occurrence: a calendar file counts the start as one even where the
+// rule would not give it. UNTIL then names a date too, as the RFC wants of
+// a rule of dates.
+static bool WriteSeries(const RepeatingEvent& event, const char* stamp, const CodePageConversion& codePage,
+                        IcsOutput output, void* context)
+{
+    const Recurrence& r = event.recurrence;
+    RecurrenceRule rule = r.rule;
+    // A time of UNTIL before the event's time ends the series the day before.
+    if (rule.hasUntil && rule.untilMinute >= 0 && r.startMinute > rule.untilMinute)
+        --rule.untilDay;
+    rule.untilMinute = -1;
+    char ruleText[RECURRENCE_RULE_TEXT_MAX];
+    char line[EVENT_TEXT_MAX * 6 + RECURRENCE_SKIPPED_MAX * 9 + 64];
+    if (!FormatRecurrenceRule(rule, ruleText, sizeof ruleText))
+        return true;
+    EventRecord asRecord = {};
+    CivilFromDays(r.firstDay, &asRecord.year, &asRecord.month, &asRecord.day);
+    --asRecord.month;
+    asRecord.text = event.text;
+    char uid[64];
+    MakeEventUid(&asRecord, uid, sizeof uid);
+    if (!WriteLine("BEGIN:VEVENT", output, context))
+        return false;
+    FormatBounded(line, sizeof line, "UID:%s", uid);
+    if (!WriteLine(line, output, context) || !WriteLine(stamp, output, context))
+        return false;
+    FormatDateLine(line, sizeof line, "DTSTART", r.firstDay);
+    if (!WriteLine(line, output, context))
+        return false;
+    FormatDateLine(line, sizeof line, "DTEND", r.firstDay + r.durationDays);
+    if (!WriteLine(line, output, context))
+        return false;
+    FormatBounded(line, sizeof line, "RRULE:%s", ruleText);
+    if (!WriteLine(line, output, context))
+        return false;
+    if (r.skippedCount > 0) {
+        std::memcpy(line, "EXDATE;VALUE=DATE:", 18);
+        FormatDayList(r.skipped, r.skippedCount, line + 18, sizeof line - 18);
+        if (!WriteLine(line, output, context))
+            return false;
+    }
+    std::memcpy(line, "SUMMARY:", 8);
+    AnsiToEscapedUtf8(event.text, line + 8, sizeof line - 8, codePage);
+    return WriteLine(line, output, context) && WriteLine("END:VEVENT", output, context);
+}
+
+static bool IsWritableSeries(const RepeatingEvent& event)
+{
+    const Recurrence& r = event.recurrence;
+    return event.understood && r.firstDay != RECURRENCE_NONE && r.lastDay != RECURRENCE_EMPTY;
+}
+
+bool WriteIcs(EventList* list, RepeatingList* repeating, const CalendarDate& today, const IcsDateTime& stamp, const CodePageConversion& codePage,
               IcsOutput output, void* context, IcsWriteSummary* summary)
 {
     summary->written = 0;
@@ -99,6 +177,15 @@ bool WriteIcs(EventList* list, const CalendarDate& today, const IcsDateTime& sta
             continue;
         }
         if (!WriteEvent(record, today, stampLine, codePage, output, context))
+            return false;
+        ++summary->written;
+    }
+    for (RepeatingEvent* event = repeating ? repeating->head : nullptr; event; event = event->next) {
+        if (!IsWritableSeries(*event)) {
+            ++summary->skipped;
+            continue;
+        }
+        if (!WriteSeries(*event, stampLine, codePage, output, context))
             return false;
         ++summary->written;
     }

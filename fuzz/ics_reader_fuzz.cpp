@@ -3,7 +3,10 @@
 // events; every event must be one the program can hold; and writing the
 // events and reading them back must give them again. Read with the start
 // required, as the program reads a file, it gives the same in pieces as
-// whole, and either what the plain read gives or nothing at all.
+// whole, and either what the plain read gives or nothing at all. Read as
+// the program's import reads it, with repeats kept as rules, every series
+// must be a line that reads back as itself, and writing everything and
+// reading it back gives the same events and as many series.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -84,6 +87,60 @@ bool Append(void* context, const char* bytes, size_t size)
     return true;
 }
 
+struct Imported {
+    EventList* list;
+    RepeatingList repeating;
+};
+
+void ImportWithSeries(const char* text, size_t size, Imported* into)
+{
+    into->list = CreateEmptyEventList();
+    into->repeating = RepeatingList{};
+    ImportTarget target = {};
+    BeginImport(&target, into->list);
+    BeginSeriesImport(&target, &into->repeating);
+    IcsReadOptions options = Options(into->list);
+    SetImportSinks(&options, &target);
+    IcsReadSummary summary = {};
+    Require(ReadIcsText(text, size, options, &summary));
+    EndImport(&target);
+    Require(summary.series == into->repeating.count);
+}
+
+void RequireSeriesReadBack(RepeatingList* repeating)
+{
+    for (RepeatingEvent* event = repeating->head; event; event = event->next) {
+        Require(event->understood);
+        char line[REPEATING_LINE_MAX + 1];
+        Require(FormatRepeatingLine(line, sizeof line, *event));
+        RepeatingList again = {};
+        RepeatingEvent* back = AddRepeatingLine(&again, line, nullptr);
+        Require(back != nullptr);
+        char backLine[REPEATING_LINE_MAX + 1];
+        Require(FormatRepeatingLine(backLine, sizeof backLine, *back) && std::strcmp(line, backLine) == 0);
+        ClearRepeatingEvents(&again);
+    }
+}
+
+void CheckSeriesImport(const char* text, size_t size)
+{
+    Imported first;
+    ImportWithSeries(text, size, &first);
+    RequireSeriesReadBack(&first.repeating);
+    std::string written;
+    IcsWriteSummary writeSummary;
+    Require(WriteIcs(first.list, &first.repeating, Options(first.list).today, {2026, 3, 10, 12, 0, 0},
+                     LATIN1_CONVERSION, Append, &written, &writeSummary));
+    Imported back;
+    ImportWithSeries(written.data(), written.size(), &back);
+    Require(Lines(back.list) == Lines(first.list));
+    Require(back.repeating.count == first.repeating.count);
+    ClearRepeatingEvents(&first.repeating);
+    ClearRepeatingEvents(&back.repeating);
+    DestroyEventList(first.list);
+    DestroyEventList(back.list);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -110,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::string written;
     IcsWriteSummary writeSummary;
-    Require(WriteIcs(whole, Options(whole).today, {2026, 3, 10, 12, 0, 0}, LATIN1_CONVERSION, Append, &written,
+    Require(WriteIcs(whole, nullptr, Options(whole).today, {2026, 3, 10, 12, 0, 0}, LATIN1_CONVERSION, Append, &written,
                      &writeSummary));
     Require(writeSummary.written == whole->count && writeSummary.skipped == 0);
     EventList* back = CreateEmptyEventList();
@@ -120,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     DestroyEventList(back);
     DestroyEventList(whole);
+    CheckSeriesImport(text, size);
     return 0;
 }

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     IcsDateTime stamp = {2026, 1, 2, 3, 4, 5};
     std::FILE* output = std::fopen(argv[3], "wb");
     IcsWriteSummary summary;
-    bool written = output && WriteIcs(list, today, stamp, LATIN1_CONVERSION, WriteToFile, output, &summary);
+    bool written = output && WriteIcs(list, nullptr, today, stamp, LATIN1_CONVERSION, WriteToFile, output, &summary);
     if (output && std::fclose(output) != 0)
         written = false;
     DestroyEventList(list);

@@ -92,7 +92,7 @@ void RunCase(const Case& test, bool withIndex)
         BeginImport(&target, list);
         ASSERT_TRUE(HasEventIndex(&target.index));
     } else {
-        target = {list, EventIndex{}};
+        target = {list, EventIndex{}, nullptr, SeriesIndex{}};
     }
     std::vector<IcsTakeResult> results;
     for (const Found& found : test.found)

@@ -369,15 +369,17 @@ TEST(IcsReader, BinaryBytesAroundEventsDoNotStopTheRead)
     EXPECT_EQ(read.lines, std::vector<std::string>({"04/01/2026 Kept"}));
 }
 
-TEST(IcsReader, OneFileAddsAtMostTheLimit)
+TEST(IcsReader, OneFileAddsAtMostTheLimitOfExpandedDays)
 {
-    // Six daily events give 6 x 365 days; the limit stops the rest.
+    // Six daily events give 6 x 365 days; the limit stops the rest of
+    // them, but not the one-off event after them.
     std::string body;
     for (int i = 0; i < 6; ++i)
         body += Event("DTSTART;VALUE=DATE:20260310|RRULE:FREQ=DAILY|SUMMARY:Daily " + std::to_string(i)) + "|";
     Read read = ReadInto(Calendar(body + Event("DTSTART;VALUE=DATE:20260401|SUMMARY:After")));
-    EXPECT_EQ(read.lines.size(), size_t(ICS_IMPORT_LIMIT));
-    EXPECT_EQ(read.counts, "imported=2000 overLimit=2");
+    EXPECT_EQ(read.lines.size(), size_t(ICS_EXPANSION_LIMIT + 1));
+    EXPECT_EQ(read.lines.back(), "04/01/2026 After");
+    EXPECT_EQ(read.counts, "imported=2001 overExpansionLimit=1");
 }
 
 TEST(IcsReader, AFiftyMegabyteFileIsReadInPieces)
@@ -402,8 +404,8 @@ TEST(IcsReader, AFiftyMegabyteFileIsReadInPieces)
     // The first event gives its days of the coming year; the copies after
     // it find them there already until the limit, and the rest are counted.
     EXPECT_EQ(summary.imported, 343);
-    EXPECT_EQ(summary.duplicates, ICS_IMPORT_LIMIT - 343);
-    EXPECT_GT(summary.overLimit, 400000);
+    EXPECT_EQ(summary.duplicates, ICS_EXPANSION_LIMIT - 343);
+    EXPECT_GT(summary.overExpansionLimit, 400000);
     EXPECT_TRUE(summary.endedEarly);
     EXPECT_EQ(list->count, 343);
     DestroyEventList(list);
@@ -469,6 +471,18 @@ TEST(IcsImportMessage, SaysWhatHappened)
     FormatImportMessage(text, sizeof text, "dates.ics", extra);
     EXPECT_STREQ(text, "Imported 2 events from dates.ics. Skipped 3: 3 have extra dates (RDATE) after the coming "
                        "year that Daymark cannot show.");
+
+    IcsReadSummary kept = {};
+    kept.sawCalendar = true;
+    kept.imported = 12;
+    kept.series = 3;
+    kept.expanded = 1;
+    kept.overExpansionLimit = 2;
+    FormatImportMessage(text, sizeof text, "work.ics", kept);
+    EXPECT_STREQ(text, "Imported 12 events (3 of them repeating) from work.ics. 1 event repeats in a way Daymark "
+                       "cannot keep as a rule: its days of the coming year were added as single events. Skipped 2: "
+                       "2 repeat beyond the 2000 single days that one file's repeats Daymark cannot keep as rules "
+                       "may add.");
 
     IcsReadSummary none = {};
     FormatImportMessage(text, sizeof text, "letter.txt", none);

@@ -76,6 +76,10 @@ inline std::string Counts(const IcsReadSummary& s)
     add("noDate", s.noDate);
     add("noText", s.noText);
     add("overLimit", s.overLimit);
+    add("overExpansionLimit", s.overExpansionLimit);
+    add("series", s.series);
+    add("expanded", s.expanded);
+    add("daysSkipped", s.daysSkipped);
     add("notStored", s.notStored);
     if (!s.sawCalendar)
         text += (text.empty() ? "" : " ") + std::string("notCalendar");

@@ -30,7 +30,7 @@ protected:
     {
         std::string text;
         IcsWriteSummary ignored;
-        EXPECT_TRUE(WriteIcs(list, IcsTestToday(), STAMP, LATIN1_CONVERSION, AppendTo, &text,
+        EXPECT_TRUE(WriteIcs(list, nullptr, IcsTestToday(), STAMP, LATIN1_CONVERSION, AppendTo, &text,
                              summary ? summary : &ignored));
         return text;
     }
@@ -159,7 +159,7 @@ TEST_F(IcsWriter, AFailingOutputStopsTheWrite)
         return ++*static_cast<int*>(context) < 5;
     };
     IcsWriteSummary summary;
-    EXPECT_FALSE(WriteIcs(list, IcsTestToday(), STAMP, LATIN1_CONVERSION, failing, &calls, &summary));
+    EXPECT_FALSE(WriteIcs(list, nullptr, IcsTestToday(), STAMP, LATIN1_CONVERSION, failing, &calls, &summary));
     EXPECT_EQ(calls, 5);
 }
 
@@ -220,6 +220,74 @@ TEST(IcsText, EscapingGoesBothWays)
     // An escape at the very end keeps its backslash.
     UnescapeText("end\\", ansi, sizeof ansi, false);
     EXPECT_STREQ(ansi, "end\\");
+}
+
+}  // namespace
+
+namespace {
+
+// Repeating events are written with their rule, skipped days and end; the
+// start is the first day the rule gives, and a time of UNTIL becomes its
+// date (the day before where the event's time comes after it).
+TEST(IcsWriterSeries, ASeriesIsWrittenWithItsRuleSkippedDaysAndEnd)
+{
+    struct Case {
+        const char* line;
+        std::vector<std::string> written;  // the lines between UID/DTSTAMP and SUMMARY
+    };
+    const Case cases[] = {
+        {"03/02/2026 RRULE:FREQ=WEEKLY;BYDAY=MO EXDATE:20260316,20260406 Class",
+         {"DTSTART;VALUE=DATE:20260302", "DTEND;VALUE=DATE:20260303", "RRULE:FREQ=WEEKLY;BYDAY=MO",
+          "EXDATE;VALUE=DATE:20260316,20260406"}},
+        {"03/03/2026 RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3 Starts on a Tuesday",
+         {"DTSTART;VALUE=DATE:20260309", "DTEND;VALUE=DATE:20260310", "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3"}},
+        {"08/01/2026 RRULE:FREQ=YEARLY;COUNT=4 DURATION:P3D Camp",
+         {"DTSTART;VALUE=DATE:20260801", "DTEND;VALUE=DATE:20260804", "RRULE:FREQ=YEARLY;COUNT=4"}},
+        {"03/02/2026 RRULE:FREQ=DAILY;UNTIL=20260320T080000 09:00 Standup",
+         {"DTSTART;VALUE=DATE:20260302", "DTEND;VALUE=DATE:20260303", "RRULE:FREQ=DAILY;UNTIL=20260319"}},
+        {"03/02/2026 RRULE:FREQ=DAILY;UNTIL=20260320T100000 09:00 Standup",
+         {"DTSTART;VALUE=DATE:20260302", "DTEND;VALUE=DATE:20260303", "RRULE:FREQ=DAILY;UNTIL=20260320"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RepeatingList repeating = {};
+        ASSERT_NE(AddRepeatingLine(&repeating, c.line, nullptr), nullptr);
+        EventList* none = CreateEmptyEventList();
+        std::string text;
+        IcsWriteSummary summary = {};
+        ASSERT_TRUE(WriteIcs(none, &repeating, IcsTestToday(), STAMP, LATIN1_CONVERSION, AppendTo, &text, &summary));
+        std::vector<std::string> lines = SplitCrlf(text);
+        std::vector<std::string> between;
+        bool inside = false;
+        for (const std::string& line : lines) {
+            if (line.rfind("SUMMARY:", 0) == 0)
+                inside = false;
+            if (inside)
+                between.push_back(line);
+            if (line.rfind("DTSTAMP:", 0) == 0)
+                inside = true;
+        }
+        EXPECT_EQ(between, c.written);
+        EXPECT_EQ(summary.written, 1);
+        ClearRepeatingEvents(&repeating);
+        DestroyEventList(none);
+    }
+}
+
+// A line Daymark cannot follow is not guessed into the file.
+TEST(IcsWriterSeries, ALineNotFollowedIsLeftOutAndCounted)
+{
+    RepeatingList repeating = {};
+    ASSERT_NE(KeepRepeatingLine(&repeating, "03/02/2026 RRULE:FREQ=HOURLY Often"), nullptr);
+    EventList* none = CreateEmptyEventList();
+    std::string text;
+    IcsWriteSummary summary = {};
+    ASSERT_TRUE(WriteIcs(none, &repeating, IcsTestToday(), STAMP, LATIN1_CONVERSION, AppendTo, &text, &summary));
+    EXPECT_EQ(text.find("BEGIN:VEVENT"), std::string::npos);
+    EXPECT_EQ(summary.written, 0);
+    EXPECT_EQ(summary.skipped, 1);
+    ClearRepeatingEvents(&repeating);
+    DestroyEventList(none);
 }
 
 }  // namespace
