@@ -179,6 +179,84 @@ void AddWrappedLine(const LineSink& sink, const char* firstLine)
     }
 }
 
+namespace {
+
+// A month the look-ahead days touch (31 days touch at most three), and
+// which look-ahead day each of its days is, -1 for none.
+struct LookAheadMonth {
+    int64_t year;
+    int32_t month;
+    int8_t dayIndex[32];
+};
+
+struct LookAheadMonths {
+    LookAheadMonth months[3];
+    int count;
+};
+
+LookAheadMonths MonthsOf(const CalendarDate& today, const int32_t table[LOOK_AHEAD_SIZE], int days)
+{
+    LookAheadMonths result = {};
+    for (int i = 0; i < days; ++i) {
+        int32_t entry = table[i] & ~NEXT_YEAR_FLAG;
+        int64_t year = static_cast<int64_t>(today.year) + 1900 + ((table[i] & NEXT_YEAR_FLAG) ? 1 : 0);
+        int32_t month = entry / 100;
+        int32_t day = entry % 100;
+        LookAheadMonth* at = result.count > 0 ? &result.months[result.count - 1] : nullptr;
+        if (!at || at->year != year || at->month != month) {
+            if (result.count == 3 || day < 1 || day > 31)
+                break;
+            at = &result.months[result.count++];
+            at->year = year;
+            at->month = month;
+            std::memset(at->dayIndex, -1, sizeof at->dayIndex);
+        }
+        if (day >= 1 && day <= 31)
+            at->dayIndex[day] = static_cast<int8_t>(i);
+    }
+    return result;
+}
+
+// An event with the look-ahead days it falls on, one bit a day from today.
+struct DayHit {
+    const EventRecord* record;
+    uint32_t days;
+};
+
+uint32_t LookAheadDaysOf(const EventRecord& record, const LookAheadMonths& months)
+{
+    uint32_t days = 0;
+    for (int m = 0; m < months.count; ++m) {
+        const LookAheadMonth& month = months.months[m];
+        if (record.month != month.month)
+            continue;
+        int32_t day = EventDayInMonth(record, month.year, month.month);
+        if (day >= 1 && day <= 31 && month.dayIndex[day] >= 0)
+            days |= 1u << month.dayIndex[day];
+    }
+    return days;
+}
+
+// The events that fall on a look-ahead day, in list order, found by one
+// walk of the list rather than one a day; null when there are none or no
+// memory (each day then walks the list).
+DayHit* FindDayHits(EventList* events, const LookAheadMonths& months, int32_t* count)
+{
+    *count = 0;
+    DayHit* hits = static_cast<DayHit*>(std::malloc(sizeof(DayHit) * static_cast<size_t>(events->count + 1)));
+    if (!hits)
+        return nullptr;
+    RewindEvents(events);
+    while (EventRecord* record = NextEvent(events)) {
+        uint32_t days = LookAheadDaysOf(*record, months);
+        if (days && *count < events->count)
+            hits[(*count)++] = DayHit{record, days};
+    }
+    return hits;
+}
+
+}  // namespace
+
 // Which of the look-ahead days each repeating event shows on, one bit a
 // day from today; null when there are none or no memory (then they are
 // not listed).
@@ -210,6 +288,8 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
     uint32_t* repeatingDays = RepeatingDays(repeating, today, days);
     int32_t repeatingCount = repeatingDays ? repeating->count : 0;
     DayGather gather = days > 0 ? StartGather(events, repeatingCount) : DayGather{nullptr, nullptr, 0};
+    int32_t hitCount = 0;
+    DayHit* hits = days > 0 ? FindDayHits(events, MonthsOf(today, table, days), &hitCount) : nullptr;
     for (int i = 0; i < days; ++i) {
         int32_t entry = table[i] & ~NEXT_YEAR_FLAG;
         int64_t year = static_cast<int64_t>(today.year) + 1900 + ((table[i] & NEXT_YEAR_FLAG) ? 1 : 0);
@@ -227,10 +307,17 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
                 AddEventLine(sink, *record, bullet);
             ++count;
         };
-        RewindEvents(events);
-        while (EventRecord* record = NextEvent(events)) {
-            if (EventFallsOn(*record, year, month, day))
-                take(record);
+        if (hits) {
+            for (int32_t h = 0; h < hitCount; ++h) {
+                if (hits[h].days & (1u << i))
+                    take(hits[h].record);
+            }
+        } else {
+            RewindEvents(events);
+            while (EventRecord* record = NextEvent(events)) {
+                if (EventFallsOn(*record, year, month, day))
+                    take(record);
+            }
         }
         RepeatingEvent* event = repeatingDays ? repeating->head : nullptr;
         for (int32_t n = 0; event && n < repeatingCount; ++n, event = event->next) {
@@ -245,6 +332,7 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
             added = 1;
     }
     EndGather(&gather);
+    std::free(hits);
     std::free(repeatingDays);
     if (!added)
         sink.add(NO_EVENTS_LINE, sink.context);
