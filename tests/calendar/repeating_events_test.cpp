@@ -114,6 +114,55 @@ TEST_F(RepeatingEventsTest, TheGridMarksEveryDayOfEveryOccurrence)
     EXPECT_EQ(MarkedDays(2027, 4), (std::vector<int>{1}));
 }
 
+// Every month of two years: the grid marks exactly the days some series
+// covers as the engine answers, and the list of each day holds exactly the
+// series that cover it.
+TEST_F(RepeatingEventsTest, TheGridAndTheListOfTwoYearsAreTheEnginesAnswer)
+{
+    const char* const lines[] = {
+        "01/04/2027 RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH Fortnightly",
+        "01/12/2027 RRULE:FREQ=MONTHLY;BYDAY=2TU;COUNT=15 Second Tuesday",
+        "01/29/2027 RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1 Last workday",
+        "01/31/2027 RRULE:FREQ=MONTHLY;BYMONTHDAY=-1 EXDATE:20270430,20280131 Last day",
+        "02/27/2027 RRULE:FREQ=YEARLY;BYMONTH=2,8 DURATION:P3D Fair",
+        "03/01/2027 RRULE:FREQ=DAILY;INTERVAL=9;UNTIL=20280315 09:00 Ninth day",
+        "12/28/2026 RRULE:FREQ=WEEKLY;WKST=SU;BYDAY=SA,SU DURATION:P2D Weekend",
+    };
+    for (const char* line : lines)
+        Add(line);
+    auto covering = [this](int32_t day) {
+        int count = 0;
+        for (RepeatingEvent* event = list.head; event; event = event->next)
+            count += CoversDay(event->recurrence, day) ? 1 : 0;
+        return count;
+    };
+    for (int month = 0; month < 24; ++month) {
+        int year = 2027 + month / 12;
+        std::vector<int> expected;
+        for (int day = 1; GregorianDayExists(year, month % 12 + 1, day); ++day) {
+            if (covering(Day(year, month % 12 + 1, day)) > 0)
+                expected.push_back(day);
+        }
+        EXPECT_EQ(MarkedDays(year, month % 12 + 1), expected) << year << "-" << month % 12 + 1;
+    }
+    auto width = [](const char*, int length, void*) { return length; };
+    auto collect = [](const char* line, void* context) { *static_cast<int*>(context) += line[0] == '3' ? 1 : 0; };
+    EventList* none = CreateEmptyEventList();
+    ASSERT_NE(none, nullptr);
+    for (int32_t day = Day(2027, 1, 1); day < Day(2029, 1, 1); ++day) {
+        int32_t year, month, date;
+        CivilFromDays(day, &year, &month, &date);
+        CalendarDate today = {year - 1900, month - 1, 0, date};
+        int32_t table[LOOK_AHEAD_SIZE];
+        FillLookAheadTable(today, table);
+        int listed = 0;
+        LineSink sink{width, collect, &listed, 1000};
+        ComposeEventLines(sink, none, today, table, 1, '-', &list);
+        EXPECT_EQ(listed, covering(day) > 0 ? covering(day) : 1) << year << "-" << month << "-" << date;
+    }
+    DestroyEventList(none);
+}
+
 TEST_F(RepeatingEventsTest, TheListShowsThemAmongTheDaysEventsInTimeOrder)
 {
     Add("12/28/2026 RRULE:FREQ=DAILY;COUNT=2 09:00 Stand-up");
