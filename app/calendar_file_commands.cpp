@@ -8,6 +8,7 @@
 #include "app/calendar_refresh.h"
 #include "app/command_wait.h"
 #include "app/single_instance.h"
+#include "app/system_time_zone.h"
 #include "base/messages.h"
 #include "base/proc_address.h"
 #include "calendar/dates.h"
@@ -511,7 +512,9 @@ bool ImportCalendarFile(HWND window, const char* path)
     if (file == INVALID_HANDLE_VALUE)
         return false;
     ImportTarget target = {};
-    IcsReadOptions options = {Today, &SYSTEM_CODE_PAGE, LocalFromUtcByClock, nullptr, nullptr, true, nullptr, nullptr};
+    ReadSystemTimeZone();
+    IcsReadOptions options = {Today, &SYSTEM_CODE_PAGE, LocalFromUtcBySystemZone, nullptr, nullptr, true, nullptr,
+                              nullptr};
     target.repeating = &RepeatingEvents;
     SetImportSinks(&options, &target);
     IcsReader* reader = Events ? CreateIcsReader(options) : nullptr;

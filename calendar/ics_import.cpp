@@ -294,6 +294,16 @@ void FormatImportMessage(char* out, size_t size, const char* fileName, const Ics
         }
         Append(out, size, ".");
     }
+    if (summary.timesAsWritten > 0) {
+        FormatBounded(part, sizeof part,
+                      summary.timesAsWritten == 1
+                          ? " The times of 1 event were taken as written: their time zone is not described in "
+                            "the file."
+                          : " The times of %d events were taken as written: their time zone is not described in "
+                            "the file.",
+                      static_cast<int>(summary.timesAsWritten));
+        Append(out, size, part);
+    }
     if (summary.endedEarly)
         Append(out, size, " The file breaks off before its end, so events after the break are missing.");
 }

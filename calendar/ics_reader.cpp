@@ -7,6 +7,7 @@
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/recurrence.h"
+#include "calendar/time_zones.h"
 
 namespace {
 
@@ -17,6 +18,27 @@ constexpr int WINDOW_DAYS_MAX = WINDOW_BYTES * 8;
 // Rules one file may have expanded: far more than any calendar holds, and
 // few enough that a file made of rules that never match stays quick.
 constexpr int32_t FILE_RULE_LIMIT = 100000;
+// Time zones one file may describe: far more than a real file holds.
+constexpr int FILE_ZONE_LIMIT = 64;
+constexpr size_t ZONE_RULE_SIZE = 256;
+
+// A VTIMEZONE being read, and the STANDARD or DAYLIGHT part open in it.
+struct ZoneState {
+    int depth;            // of the VTIMEZONE, -1 when none is open
+    int partDepth;        // of the part, -1 when none is open
+    bool hasId;
+    FileTimeZone zone;
+    bool partStartBad;
+    bool partHasStart;
+    int64_t partStart;
+    bool partHasFrom;
+    bool partHasTo;
+    int16_t partFrom;
+    int16_t partTo;
+    bool partHasRule;
+    char partRule[ZONE_RULE_SIZE];
+};
+
 // Events of a file that stand in for a day of a series (RECURRENCE-ID).
 constexpr int32_t FILE_OVERRIDE_LIMIT = ICS_IMPORT_LIMIT;
 
@@ -70,6 +92,7 @@ struct EventState {
     bool hasRecurrenceId;
     bool recurrenceIdBad;
     int32_t recurrenceDay;
+    bool timeAsWritten;  // a TZID the file does not describe
 };
 
 }  // namespace
@@ -86,6 +109,9 @@ struct IcsReader {
     int32_t expandedDays;  // single days handed for expanded repeats
     UidDays keptSeries;    // series taken, for the events that stand in for one of their days
     UidDays overrides;
+    FileTimeZone* zones;  // described so far, zoneCount of FILE_ZONE_LIMIT
+    int zoneCount;
+    ZoneState zoneState;
     bool lineTaken;  // the first line has come: a byte-order mark can start only that one
     bool startSeen;  // the first line that is not blank has come
     bool stopped;    // it was no calendar's start, and a start was required
@@ -143,7 +169,7 @@ bool LocalFromUtcByClock(const IcsDateTime& utc, IcsDateTime* local)
 }
 
 // A DATE or DATE-TIME value as a local date; a UTC time goes through the
-// time zone, a floating or TZID time is taken as written.
+// system's time zone, a floating time is taken as written.
 static bool ToLocal(IcsReader* reader, IcsDateTime* t, bool utc)
 {
     if (!utc)
@@ -152,6 +178,53 @@ static bool ToLocal(IcsReader* reader, IcsDateTime* t, bool utc)
     if (!reader->options.localFromUtc || !reader->options.localFromUtc(*t, &local))
         return false;
     *t = local;
+    return true;
+}
+
+static uint64_t HashUid(const char* text);
+
+static const FileTimeZone* FindZone(const IcsReader* reader, const char* id)
+{
+    uint64_t hash = HashUid(id);
+    for (int i = 0; i < reader->zoneCount; ++i) {
+        if (reader->zones[i].idHash == hash)
+            return &reader->zones[i];
+    }
+    return nullptr;
+}
+
+static IcsDateTime DateTimeOfMinute(int64_t minute, int32_t second)
+{
+    int64_t day = minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440);
+    int32_t ofDay = static_cast<int32_t>(minute - day * 1440);
+    IcsDateTime t = {};
+    CivilFromDays(day, &t.year, &t.month, &t.day);
+    t.hour = ofDay / 60;
+    t.minute = ofDay % 60;
+    t.second = second;
+    return t;
+}
+
+// A value of a content line as local time: a time with the TZID of a zone
+// the file described goes through that zone to UTC and on to local time;
+// one whose zone the file does not describe is taken as written, and the
+// event says so.
+static bool ToLocalFrom(IcsReader* reader, const IcsContentLine& line, IcsDateTime* t, bool hasTime, bool utc)
+{
+    const char* id = hasTime && !utc ? FindParameter(line, "TZID") : nullptr;
+    if (!id)
+        return ToLocal(reader, t, utc);
+    const FileTimeZone* zone = FindZone(reader, id);
+    int64_t wall = MinuteNumber(DayNumber(t->year, t->month, t->day), t->hour * 60 + t->minute);
+    int64_t utcMinute;
+    if (!zone || !ZoneWallToUtc(*zone, wall, &utcMinute)) {
+        reader->event.timeAsWritten = true;
+        return true;
+    }
+    IcsDateTime inUtc = DateTimeOfMinute(utcMinute, t->second);
+    if (!ToLocal(reader, &inUtc, true))
+        return false;
+    *t = inUtc;
     return true;
 }
 
@@ -644,6 +717,8 @@ static void FinishEvent(IcsReader* reader)
 {
     EventState& event = reader->event;
     IcsReadSummary& summary = reader->summary;
+    if (event.timeAsWritten)
+        ++summary.timesAsWritten;
     bool standIn = KeepsSeries(reader) && event.hasRecurrenceId;
     if (standIn)
         NoteStandIn(reader);
@@ -685,7 +760,7 @@ static void TakeStart(IcsReader* reader, const IcsContentLine& line)
     event.hasStart = true;
     bool utc;
     if (!ParseIcsDateTime(line.value, &event.start, &event.startHasTime, &utc, nullptr) ||
-        !ToLocal(reader, &event.start, utc))
+        !ToLocalFrom(reader, line, &event.start, event.startHasTime, utc))
         event.startBad = true;
 }
 
@@ -704,7 +779,7 @@ static void TakeDateList(IcsReader* reader, const IcsContentLine& line, bool exc
         const char* end;
         if (!ParseIcsDateTime(item, &t, &hasTime, &utc, &end) || (*end != '\0' && *end != '/'))
             return false;
-        if (!ToLocal(reader, &t, utc))
+        if (!ToLocalFrom(reader, line, &t, hasTime, utc))
             return false;
         int64_t d = DayNumber(t.year, t.month, t.day);
         if (!exclusion && d >= reader->windowStart)
@@ -737,7 +812,7 @@ static void TakeEnd(IcsReader* reader, const IcsContentLine& line)
     event.hasEnd = true;
     bool utc;
     if (!ParseIcsDateTime(line.value, &event.end, &event.endHasTime, &utc, nullptr) ||
-        !ToLocal(reader, &event.end, utc))
+        !ToLocalFrom(reader, line, &event.end, event.endHasTime, utc))
         event.endBad = true;
 }
 
@@ -770,7 +845,7 @@ static void TakeRecurrenceId(IcsReader* reader, const IcsContentLine& line)
     event.hasRecurrenceId = true;
     IcsDateTime t;
     bool hasTime, utc;
-    if (!ParseIcsDateTime(line.value, &t, &hasTime, &utc, nullptr) || !ToLocal(reader, &t, utc))
+    if (!ParseIcsDateTime(line.value, &t, &hasTime, &utc, nullptr) || !ToLocalFrom(reader, line, &t, hasTime, utc))
         event.recurrenceIdBad = true;
     else
         event.recurrenceDay = static_cast<int32_t>(DayNumber(t.year, t.month, t.day));
@@ -844,6 +919,120 @@ static bool PassesStart(IcsReader* reader, const char* text, bool split, const I
     return false;
 }
 
+// ---- Time zones (VTIMEZONE) ----
+
+static bool IsZonePart(const char* name)
+{
+    return SameName(name, "STANDARD") || SameName(name, "DAYLIGHT");
+}
+
+static void BeginZone(IcsReader* reader)
+{
+    ZoneState& zone = reader->zoneState;
+    std::memset(&zone, 0, sizeof zone);
+    zone.depth = reader->depth;
+    zone.partDepth = -1;
+}
+
+static void BeginZonePart(IcsReader* reader)
+{
+    ZoneState& zone = reader->zoneState;
+    zone.partDepth = reader->depth;
+    zone.partHasStart = zone.partStartBad = zone.partHasFrom = zone.partHasTo = zone.partHasRule = false;
+}
+
+// A part without its start or offsets, or with a rule Daymark cannot
+// follow, is left out; a zone left without parts is not described.
+static void FinishZonePart(IcsReader* reader)
+{
+    ZoneState& zone = reader->zoneState;
+    zone.partDepth = -1;
+    if (!zone.partHasStart || zone.partStartBad || !zone.partHasFrom || !zone.partHasTo ||
+        zone.zone.observanceCount == ZONE_OBSERVANCE_MAX)
+        return;
+    ZoneObservance* observance = &zone.zone.observances[zone.zone.observanceCount];
+    if (MakeObservance(zone.partStart, zone.partFrom, zone.partTo, zone.partHasRule ? zone.partRule : nullptr,
+                       observance))
+        ++zone.zone.observanceCount;
+}
+
+static void FinishZone(IcsReader* reader)
+{
+    ZoneState& zone = reader->zoneState;
+    zone.depth = -1;
+    if (!zone.hasId || zone.zone.observanceCount == 0 || reader->zoneCount == FILE_ZONE_LIMIT)
+        return;
+    for (int i = 0; i < reader->zoneCount; ++i) {
+        if (reader->zones[i].idHash == zone.zone.idHash)
+            return;  // the first description of a zone holds
+    }
+    if (!reader->zones) {
+        reader->zones = static_cast<FileTimeZone*>(std::malloc(sizeof(FileTimeZone) * FILE_ZONE_LIMIT));
+        if (!reader->zones)
+            return;
+    }
+    reader->zones[reader->zoneCount++] = zone.zone;
+}
+
+static void TakeZoneProperty(IcsReader* reader, const IcsContentLine& line, bool overlong)
+{
+    ZoneState& zone = reader->zoneState;
+    if (zone.partDepth < 0) {
+        if (SameName(line.name, "TZID") && !zone.hasId && !overlong) {
+            zone.hasId = true;
+            zone.zone.idHash = HashUid(line.value);
+        }
+        return;
+    }
+    if (reader->depth != zone.partDepth)
+        return;
+    if (SameName(line.name, "DTSTART") && !zone.partHasStart) {
+        zone.partHasStart = true;
+        IcsDateTime t;
+        bool hasTime, utc;
+        zone.partStartBad = !ParseIcsDateTime(line.value, &t, &hasTime, &utc, nullptr) || utc;
+        if (!zone.partStartBad)
+            zone.partStart = MinuteNumber(DayNumber(t.year, t.month, t.day), t.hour * 60 + t.minute);
+    } else if (SameName(line.name, "TZOFFSETFROM") && !zone.partHasFrom) {
+        zone.partHasFrom = ParseUtcOffset(line.value, &zone.partFrom);
+    } else if (SameName(line.name, "TZOFFSETTO") && !zone.partHasTo) {
+        zone.partHasTo = ParseUtcOffset(line.value, &zone.partTo);
+    } else if (SameName(line.name, "RRULE") && !zone.partHasRule && !overlong &&
+               std::strlen(line.value) < sizeof zone.partRule) {
+        zone.partHasRule = true;
+        FormatBounded(zone.partRule, sizeof zone.partRule, "%s", line.value);
+    }
+}
+
+// BEGIN and END of a zone or of its parts; true when the line was one.
+static bool TakeZoneBoundary(IcsReader* reader, const IcsContentLine& line, bool begins)
+{
+    ZoneState& zone = reader->zoneState;
+    if (begins) {
+        if (SameName(line.value, "VTIMEZONE") && reader->eventDepth < 0 && zone.depth < 0) {
+            BeginZone(reader);
+            return true;
+        }
+        if (zone.depth >= 0 && zone.partDepth < 0 && reader->depth == zone.depth + 1 && IsZonePart(line.value)) {
+            BeginZonePart(reader);
+            return true;
+        }
+        return false;
+    }
+    if (zone.depth >= 0 && zone.partDepth >= 0 && reader->depth == zone.partDepth && IsZonePart(line.value)) {
+        FinishZonePart(reader);
+        return true;
+    }
+    if (zone.depth >= 0 && SameName(line.value, "VTIMEZONE")) {
+        if (zone.partDepth >= 0)
+            FinishZonePart(reader);
+        FinishZone(reader);
+        reader->depth = zone.depth;
+        return true;
+    }
+    return false;
+}
+
 static void TakeLine(void* context, const char* text, bool overlong)
 {
     IcsReader* reader = static_cast<IcsReader*>(context);
@@ -859,6 +1048,8 @@ static void TakeLine(void* context, const char* text, bool overlong)
     if (SameName(content.name, "BEGIN")) {
         if (reader->depth < 1000000)
             ++reader->depth;
+        if (TakeZoneBoundary(reader, content, true))
+            return;
         if (SameName(content.value, "VCALENDAR"))
             reader->summary.sawCalendar = true;
         if (SameName(content.value, "VEVENT") && reader->eventDepth < 0) {
@@ -868,6 +1059,7 @@ static void TakeLine(void* context, const char* text, bool overlong)
         return;
     }
     if (SameName(content.name, "END")) {
+        TakeZoneBoundary(reader, content, false);
         if (SameName(content.value, "VEVENT") && reader->eventDepth >= 0) {
             FinishEvent(reader);
             reader->depth = reader->eventDepth;
@@ -880,6 +1072,8 @@ static void TakeLine(void* context, const char* text, bool overlong)
     // Properties of an alarm or another part inside the event are not the event's.
     if (reader->eventDepth >= 0 && reader->depth == reader->eventDepth)
         TakeEventProperty(reader, content, overlong);
+    else if (reader->zoneState.depth >= 0)
+        TakeZoneProperty(reader, content, overlong);
 }
 
 IcsReader* CreateIcsReader(const IcsReadOptions& options)
@@ -890,6 +1084,8 @@ IcsReader* CreateIcsReader(const IcsReadOptions& options)
     std::memset(reader, 0, sizeof *reader);
     reader->options = options;
     reader->eventDepth = -1;
+    reader->zoneState.depth = -1;
+    reader->zoneState.partDepth = -1;
     const CalendarDate& today = options.today;
     int32_t year = today.year + 1900;
     reader->windowStart = DayNumber(year, today.month + 1, today.day);
@@ -942,6 +1138,7 @@ void DestroyIcsReader(IcsReader* reader)
         return;
     std::free(reader->keptSeries.items);
     std::free(reader->overrides.items);
+    std::free(reader->zones);
     std::free(reader);
 }
 

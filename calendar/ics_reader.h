@@ -89,6 +89,7 @@ struct IcsReadSummary {
     int32_t series;        // of them, kept as repeating events
     int32_t expanded;      // repeating events given as single days, their repeat not kept as a rule
     int32_t daysSkipped;   // days of series skipped for an event standing in for them
+    int32_t timesAsWritten;  // events with a time in a zone (TZID) the file does not describe
     int32_t duplicates;    // the sink had them already
     int32_t past;          // every date lies before today
     int32_t later;         // repeats, but not within the coming months

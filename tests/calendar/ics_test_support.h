@@ -80,6 +80,7 @@ inline std::string Counts(const IcsReadSummary& s)
     add("series", s.series);
     add("expanded", s.expanded);
     add("daysSkipped", s.daysSkipped);
+    add("timesAsWritten", s.timesAsWritten);
     add("notStored", s.notStored);
     if (!s.sawCalendar)
         text += (text.empty() ? "" : " ") + std::string("notCalendar");
