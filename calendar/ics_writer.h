@@ -1,15 +1,17 @@
 // Writing the event list as one iCalendar (.ics) file: one VEVENT per
-// event, all-day, yearly events with a yearly rule, repeating events with
-// their rule, skipped days and end, UTF-8, folded lines with CRLF ends.
+// event, a timed one with its time as a local DTSTART (not in the text),
+// yearly events with a yearly rule, repeating events with their rule,
+// skipped days and end, UTF-8, folded lines with CRLF ends.
 #pragma once
 #include <cstdint>
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/ics_reader.h"
+#include "base/version.h"
 #include "calendar/ics_text.h"
 #include "calendar/repeating_events.h"
 
-constexpr char ICS_PRODUCT_ID[] = "-//Daymark//Daymark 1.0//EN";
+constexpr char ICS_PRODUCT_ID[] = "-//Daymark//Daymark " DAYMARK_VERSION_TEXT "//EN";
 
 struct IcsWriteSummary {
     int32_t written;  // events written

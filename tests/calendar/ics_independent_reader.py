@@ -2,11 +2,13 @@
 
 Runs the export tool over sets of events and parses every file it writes
 with the icalendar package; each event must come back with its date, its
-text and, for a yearly event, its yearly rule. Exits 77 (skipped) when the
+text and, for a yearly event, its yearly rule; a timed event with its
+time in its start and the rest of its text as the summary. Exits 77 (skipped) when the
 icalendar package is not installed.
 """
 import datetime
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -27,7 +29,24 @@ CASES = {
     "long": ["09/09/2026 " + ("\xe9" + "x" * 9) * 24],
     "leap": ["02/29/0000 Leap day", "03/10/2026 Today", "03/09/0000 Yesterday's birthday"],
     "empty": [],
+    "timed": ["04/02/2026 10:00 Dentist", "07/04/0000 9:30 Parade", "05/05/2026 2:15pm Tea",
+              "05/06/2026 12:05 AM Late", "05/07/2026 10:00"],
 }
+
+# A time of day and a blank, as the program reads one: H:MM or HH:MM, or
+# 1-12 with am or pm.
+TIME = re.compile(r"^(\d{1,2}):(\d{2})(?: ?([aApP][mM]))? (.*)$")
+
+
+def split_time(text):
+    """The time as (hour, minute) or None, and the rest of the text."""
+    match = TIME.match(text)
+    if not match or not match.group(4):
+        return None, text
+    hour, minute, half = int(match.group(1)), int(match.group(2)), match.group(3)
+    if half:
+        hour = hour % 12 + (12 if half.lower() == "pm" else 0)
+    return (hour, minute), match.group(4)
 
 
 def expected_event(line):
@@ -42,6 +61,9 @@ def expected_event(line):
                 break
             except ValueError:
                 year += 1
+    time, rest = split_time(text)
+    if time:
+        return (datetime.datetime(year, month, day, *time), rest, yearly)
     return (datetime.date(year, month, day), text, yearly)
 
 
@@ -58,7 +80,8 @@ def read_back(path):
     uids = set()
     for component in calendar.walk("VEVENT"):
         start = component.decoded("DTSTART")
-        assert isinstance(start, datetime.date) and not isinstance(start, datetime.datetime), start
+        if isinstance(start, datetime.datetime):
+            assert start.tzinfo is None, "a local time, as the program's times are: %r" % start
         assert component.get("DTSTAMP") is not None
         uids.add(str(component["UID"]))
         rule = component.get("RRULE")

@@ -96,6 +96,28 @@ TEST_F(IcsWriter, WritesOneCalendarWithAnEventPerEvent)
     EXPECT_EQ(summary.skipped, 0);
 }
 
+// A timed event is written with its time, which then is no longer part of
+// the summary; a time without a text after it makes no timed event.
+TEST_F(IcsWriter, ATimedEventHasItsTimeInItsStart)
+{
+    Add("04/01/2026 10:00 Dentist");
+    Add("07/04/0000 9:30 Parade");
+    Add("05/05/2026 2:15 pm Tea");
+    Add("06/06/2026 10:00");
+    std::vector<std::string> starts;
+    std::vector<std::string> summaries;
+    for (const std::string& line : SplitCrlf(Write())) {
+        if (line.rfind("DTSTART", 0) == 0)
+            starts.push_back(line);
+        if (line.rfind("SUMMARY:", 0) == 0)
+            summaries.push_back(line);
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{"DTSTART:20260401T100000", "DTSTART:20260704T093000",
+                                                "DTSTART:20260505T141500", "DTSTART;VALUE=DATE:20260606"}));
+    EXPECT_EQ(summaries, (std::vector<std::string>{"SUMMARY:Dentist", "SUMMARY:Parade", "SUMMARY:Tea",
+                                                   "SUMMARY:10:00"}));
+}
+
 TEST_F(IcsWriter, UidsComeFromDateAndText)
 {
     EXPECT_EQ(UidOf("04/01/2026 A"), UidOf("04/01/2026 A"));
@@ -227,8 +249,9 @@ TEST(IcsText, EscapingGoesBothWays)
 namespace {
 
 // Repeating events are written with their rule, skipped days and end; the
-// start is the first day the rule gives, and a time of UNTIL becomes its
-// date (the day before where the event's time comes after it).
+// start is the first day the rule gives. A timed series starts at its time,
+// and UNTIL, its skipped days and its end have times too (UNTIL the end of
+// its day, or of the day before where the event's time comes after it).
 TEST(IcsWriterSeries, ASeriesIsWrittenWithItsRuleSkippedDaysAndEnd)
 {
     struct Case {
@@ -244,9 +267,14 @@ TEST(IcsWriterSeries, ASeriesIsWrittenWithItsRuleSkippedDaysAndEnd)
         {"08/01/2026 RRULE:FREQ=YEARLY;COUNT=4 DURATION:P3D Camp",
          {"DTSTART;VALUE=DATE:20260801", "DTEND;VALUE=DATE:20260804", "RRULE:FREQ=YEARLY;COUNT=4"}},
         {"03/02/2026 RRULE:FREQ=DAILY;UNTIL=20260320T080000 09:00 Standup",
-         {"DTSTART;VALUE=DATE:20260302", "DTEND;VALUE=DATE:20260303", "RRULE:FREQ=DAILY;UNTIL=20260319"}},
+         {"DTSTART:20260302T090000", "RRULE:FREQ=DAILY;UNTIL=20260319T235900"}},
         {"03/02/2026 RRULE:FREQ=DAILY;UNTIL=20260320T100000 09:00 Standup",
-         {"DTSTART;VALUE=DATE:20260302", "DTEND;VALUE=DATE:20260303", "RRULE:FREQ=DAILY;UNTIL=20260320"}},
+         {"DTSTART:20260302T090000", "RRULE:FREQ=DAILY;UNTIL=20260320T235900"}},
+        {"03/02/2026 RRULE:FREQ=WEEKLY;UNTIL=20260330 EXDATE:20260309 DURATION:P2D 22:00 Night shift",
+         {"DTSTART:20260302T220000", "DTEND:20260303T220000", "RRULE:FREQ=WEEKLY;UNTIL=20260330T235900",
+          "EXDATE:20260309T220000"}},
+        {"03/02/2026 RRULE:FREQ=WEEKLY;UNTIL=20260330 2:15pm Tea",
+         {"DTSTART:20260302T141500", "RRULE:FREQ=WEEKLY;UNTIL=20260330T235900"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
