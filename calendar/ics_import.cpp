@@ -70,16 +70,18 @@ namespace {
 uint32_t HashSeries(const Recurrence& recurrence, const char* text)
 {
     int32_t year, month, day;
-    CivilFromDays(recurrence.startDay, &year, &month, &day);
+    CivilFromDays(recurrence.firstDay, &year, &month, &day);
     return HashEvent(month, day, year, text) ^ static_cast<uint32_t>(recurrence.durationDays);
 }
 
-// The same start, length, rule and text; the skipped days may differ, as
-// days skipped by the last import of the same file do.
+// The same first day, length, rule and text: the same days, whichever day
+// before the first the start was (an export starts a series on its first
+// day). The skipped days may differ, as days skipped by the last import of
+// the same file do.
 bool SameSeries(const RepeatingEvent& event, const Recurrence& recurrence, const char* text)
 {
     const Recurrence& held = event.recurrence;
-    if (!event.understood || held.startDay != recurrence.startDay || held.durationDays != recurrence.durationDays ||
+    if (!event.understood || held.firstDay != recurrence.firstDay || held.durationDays != recurrence.durationDays ||
         std::strcmp(event.text, text) != 0)
         return false;
     char a[RECURRENCE_RULE_TEXT_MAX];
