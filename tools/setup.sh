@@ -8,7 +8,7 @@ have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok ins
 
 for pkg in cmake g++ make mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 libfreetype6:i386 fonts-wine xvfb \
            x11-utils fonts-liberation imagemagick clang libclang-rt-14-dev googletest \
-           python3 python3-icalendar python3-dateutil python3-recurring-ical-events; do
+           python3 python3-icalendar python3-dateutil python3-recurring-ical-events tzdata; do
     have "$pkg" || need="$need $pkg"
 done
 [ -z "$need" ] && exit 0
