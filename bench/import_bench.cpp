@@ -1,8 +1,13 @@
 // Prints the time of importing 1,800 found events into a list of 100,000
 // stored ones, a third of them already there: through the import's index
 // (built at the start and counted in), and for comparison through the sink
-// that walks the list for each event. Built natively and for Win32.
+// that walks the list for each event. Then the time of reading a calendar
+// file of 10,000 events, 1,000 of them weekly series, into 100,000 stored
+// events and 10,000 repeating ones, as the program's import reads it.
+// Built natively and for Win32.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include "bench/bench_clock.h"
 #include "calendar/event_store.h"
 #include "calendar/ics_import.h"
@@ -98,6 +103,73 @@ bool TimeWalked(Outcome* outcome)
     return true;
 }
 
+constexpr int FILE_EVENTS = 10000;
+constexpr int STORED_SERIES = 10000;
+
+// The file: one-off events of 2027, every tenth a weekly series, every
+// twentieth with two days skipped. Null when out of memory.
+char* CalendarFile(size_t* size)
+{
+    const size_t capacity = static_cast<size_t>(FILE_EVENTS) * 200 + 256;
+    char* text = static_cast<char*>(std::malloc(capacity));
+    if (!text)
+        return nullptr;
+    size_t used = static_cast<size_t>(std::snprintf(text, capacity, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n"));
+    for (int i = 0; i < FILE_EVENTS; ++i) {
+        int month = i % 12 + 1, day = i % 28 + 1;
+        const char* rule = i % 10 == 0 ? "RRULE:FREQ=WEEKLY\r\n" : "";
+        const char* skipped = i % 20 == 0 ? "EXDATE;VALUE=DATE:20270301,20270308\r\n" : "";
+        used += static_cast<size_t>(std::snprintf(text + used, capacity - used,
+                                                  "BEGIN:VEVENT\r\nUID:e%d\r\nDTSTART;VALUE=DATE:2027%02d%02d\r\n%s%s"
+                                                  "SUMMARY:File event %d\r\nEND:VEVENT\r\n",
+                                                  i, month, day, rule, skipped, i));
+    }
+    used += static_cast<size_t>(std::snprintf(text + used, capacity - used, "END:VCALENDAR\r\n"));
+    *size = used;
+    return text;
+}
+
+bool StoreSeries(RepeatingList* repeating)
+{
+    for (int i = 0; i < STORED_SERIES; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%02d/%02d/2027 RRULE:FREQ=MONTHLY Stored series %d", i % 12 + 1, i % 28 + 1,
+                      i);
+        if (!AddRepeatingLine(repeating, line, nullptr))
+            return false;
+    }
+    return true;
+}
+
+bool TimeFile(double* seconds, IcsReadSummary* summary)
+{
+    size_t size = 0;
+    char* text = CalendarFile(&size);
+    EventList* list = StoredList();
+    RepeatingList repeating = {};
+    bool ok = text && list && StoreSeries(&repeating);
+    if (ok) {
+        double start = Now();
+        ImportTarget target = {};
+        BeginImport(&target, list);
+        BeginSeriesImport(&target, &repeating);
+        IcsReadOptions options = {};
+        options.today = CalendarDate{126, 11, 6, 26};  // 26 December 2026
+        options.codePage = &LATIN1_CONVERSION;
+        options.localFromUtc = LocalFromUtcByClock;
+        options.calendarStartRequired = true;
+        SetImportSinks(&options, &target);
+        ok = ReadIcsText(text, size, options, summary);
+        EndImport(&target);
+        *seconds = Now() - start;
+    }
+    ClearRepeatingEvents(&repeating);
+    if (list)
+        DestroyEventList(list);
+    std::free(text);
+    return ok;
+}
+
 }  // namespace
 
 int main()
@@ -117,5 +189,15 @@ int main()
         std::printf("the two ways disagree\n");
         return 1;
     }
-    return 0;
+    double fileSeconds = 0;
+    IcsReadSummary summary = {};
+    if (!TimeFile(&fileSeconds, &summary)) {
+        std::printf("not enough memory for the benchmark\n");
+        return 1;
+    }
+    std::printf("Reading a file of %d events (%d weekly) into %d events and %d repeating ones:\n", FILE_EVENTS,
+                FILE_EVENTS / 10, STORED, STORED_SERIES);
+    std::printf("  %9.3f ms, %d imported, %d of them repeating\n", fileSeconds * 1000.0, summary.imported,
+                summary.series);
+    return summary.imported == FILE_EVENTS ? 0 : 1;
 }
