@@ -19,7 +19,7 @@ constexpr int WINDOW_DAYS_MAX = WINDOW_BYTES * 8;
 // few enough that a file made of rules that never match stays quick.
 constexpr int32_t FILE_RULE_LIMIT = 100000;
 // Time zones one file may describe: far more than a real file holds.
-constexpr int FILE_ZONE_LIMIT = 64;
+constexpr int FILE_ZONE_LIMIT = 32;
 constexpr size_t ZONE_RULE_SIZE = 256;
 
 // A VTIMEZONE being read, and the STANDARD or DAYLIGHT part open in it.
@@ -183,7 +183,7 @@ static bool ToLocal(IcsReader* reader, IcsDateTime* t, bool utc)
 
 static uint64_t HashUid(const char* text);
 
-static const FileTimeZone* FindZone(const IcsReader* reader, const char* id)
+static FileTimeZone* FindZone(IcsReader* reader, const char* id)
 {
     uint64_t hash = HashUid(id);
     for (int i = 0; i < reader->zoneCount; ++i) {
@@ -214,10 +214,10 @@ static bool ToLocalFrom(IcsReader* reader, const IcsContentLine& line, IcsDateTi
     const char* id = hasTime && !utc ? FindParameter(line, "TZID") : nullptr;
     if (!id)
         return ToLocal(reader, t, utc);
-    const FileTimeZone* zone = FindZone(reader, id);
+    FileTimeZone* zone = FindZone(reader, id);
     int64_t wall = MinuteNumber(DayNumber(t->year, t->month, t->day), t->hour * 60 + t->minute);
     int64_t utcMinute;
-    if (!zone || !ZoneWallToUtc(*zone, wall, &utcMinute)) {
+    if (!zone || !ZoneWallToUtc(zone, wall, &utcMinute)) {
         reader->event.timeAsWritten = true;
         return true;
     }

@@ -13,7 +13,7 @@ int64_t FloorDiv(int64_t value, int64_t by)
 }
 
 // The observance's last onset at or before the UTC minute, as a UTC minute.
-int64_t LatestOnset(const ZoneObservance& o, int64_t utc)
+int64_t LatestOnset(const ZoneObservance& o, int64_t utc, int32_t* work)
 {
     int64_t latest = o.start - o.offsetFrom <= utc ? o.start - o.offsetFrom : NO_ONSET;
     if (!o.hasRule)
@@ -26,6 +26,7 @@ int64_t LatestOnset(const ZoneObservance& o, int64_t utc)
     int64_t from = lastDay - 800;
     int32_t starts[ONSET_BATCH];
     while (from <= lastDay) {
+        ++*work;
         int found = ListOccurrences(o.onsets, static_cast<int32_t>(from), static_cast<int32_t>(lastDay), starts,
                                     ONSET_BATCH);
         for (int i = 0; i < found; ++i) {
@@ -40,20 +41,57 @@ int64_t LatestOnset(const ZoneObservance& o, int64_t utc)
     return latest;
 }
 
-// The observance in effect at the UTC minute: the one with the latest
-// onset; before every onset, none (-1).
-int EffectiveAt(const FileTimeZone& zone, int64_t utc)
+// The observance's first onset after the UTC minute, or INT64_MAX.
+int64_t NextOnset(const ZoneObservance& o, int64_t utc, int32_t* work)
 {
+    int64_t next = o.start - o.offsetFrom > utc ? o.start - o.offsetFrom : INT64_MAX;
+    if (!o.hasRule)
+        return next;
+    const int32_t minuteOfDay = static_cast<int32_t>(o.start - FloorDiv(o.start, 1440) * 1440);
+    int64_t day = FloorDiv(utc + o.offsetFrom, 1440);
+    if (day < RECURRENCE_FIRST_DAY)
+        day = RECURRENCE_FIRST_DAY;
+    // The onset on the minute's own day may lie before it: then the next one.
+    for (int tries = 0; tries < 3 && day <= RECURRENCE_LAST_DAY; ++tries) {
+        ++*work;
+        int32_t found = NextOccurrence(o.onsets, static_cast<int32_t>(day));
+        if (found == RECURRENCE_NONE)
+            break;
+        int64_t onset = MinuteNumber(found, minuteOfDay) - o.offsetFrom;
+        if (onset > utc)
+            return onset < next ? onset : next;
+        day = static_cast<int64_t>(found) + 1;
+    }
+    return next;
+}
+
+// Before its first onset a zone keeps the offset its first change leaves.
+int16_t OffsetBeforeEveryOnset(const FileTimeZone& zone);
+
+// The offset in effect at the UTC minute: that of the observance with the
+// latest onset, kept with the minutes it holds for until the next onset.
+int16_t OffsetAt(FileTimeZone* zone, int64_t utc)
+{
+    if (zone->known && utc >= zone->knownFrom && utc < zone->knownUntil)
+        return zone->knownOffset;
     int effective = -1;
     int64_t latest = NO_ONSET;
-    for (int i = 0; i < zone.observanceCount; ++i) {
-        int64_t onset = LatestOnset(zone.observances[i], utc);
+    int64_t next = INT64_MAX;
+    for (int i = 0; i < zone->observanceCount; ++i) {
+        int64_t onset = LatestOnset(zone->observances[i], utc, &zone->work);
         if (onset != NO_ONSET && onset > latest) {
             latest = onset;
             effective = i;
         }
+        int64_t after = NextOnset(zone->observances[i], utc, &zone->work);
+        if (after < next)
+            next = after;
     }
-    return effective;
+    zone->known = true;
+    zone->knownFrom = latest;
+    zone->knownUntil = next;
+    zone->knownOffset = effective >= 0 ? zone->observances[effective].offsetTo : OffsetBeforeEveryOnset(*zone);
+    return zone->knownOffset;
 }
 
 // Before its first onset a zone keeps the offset its first change leaves.
@@ -67,11 +105,6 @@ int16_t OffsetBeforeEveryOnset(const FileTimeZone& zone)
     return zone.observances[first].offsetFrom;
 }
 
-int16_t OffsetAt(const FileTimeZone& zone, int64_t utc)
-{
-    int effective = EffectiveAt(zone, utc);
-    return effective >= 0 ? zone.observances[effective].offsetTo : OffsetBeforeEveryOnset(zone);
-}
 
 // The day of a change in a year: the day-th (5 = last) weekday of its month.
 int64_t ChangeDay(const ZoneChangeDate& change, int32_t year)
@@ -135,9 +168,9 @@ bool MakeObservance(int64_t start, int16_t offsetFrom, int16_t offsetTo, const c
     return out->hasRule;
 }
 
-bool ZoneWallToUtc(const FileTimeZone& zone, int64_t wall, int64_t* utc)
+bool ZoneWallToUtc(FileTimeZone* zone, int64_t wall, int64_t* utc)
 {
-    if (zone.observanceCount <= 0)
+    if (zone->observanceCount <= 0 || zone->work > ZONE_WORK_LIMIT)
         return false;
     // An offset is the right one when the instant it gives has it; where
     // two do (the hour repeated), the earlier instant; where none does (the
@@ -145,11 +178,11 @@ bool ZoneWallToUtc(const FileTimeZone& zone, int64_t wall, int64_t* utc)
     bool found = false;
     int64_t earliest = 0;
     int64_t before = INT64_MAX;
-    for (int i = 0; i < zone.observanceCount; ++i) {
-        int64_t instant = wall - zone.observances[i].offsetTo;
+    for (int i = 0; i < zone->observanceCount; ++i) {
+        int64_t instant = wall - zone->observances[i].offsetTo;
         if (instant < before)
             before = instant;
-        if (OffsetAt(zone, instant) == zone.observances[i].offsetTo && (!found || instant < earliest)) {
+        if (OffsetAt(zone, instant) == zone->observances[i].offsetTo && (!found || instant < earliest)) {
             earliest = instant;
             found = true;
         }

@@ -24,11 +24,22 @@ struct ZoneObservance {
 };
 
 constexpr int ZONE_OBSERVANCE_MAX = 8;
+// The onsets one zone may be asked for, in lists of the engine: far more
+// than a file of real zones takes, and few enough that a zone of hostile
+// rules stays quick; after that it converts nothing.
+constexpr int32_t ZONE_WORK_LIMIT = 100000;
 
 struct FileTimeZone {
     uint64_t idHash;      // of the TZID, byte for byte
     int observanceCount;
     ZoneObservance observances[ZONE_OBSERVANCE_MAX];
+    // The offset last found and the UTC minutes it holds for, from one
+    // onset to the next; a zone made with all zero has none.
+    bool known;
+    int64_t knownFrom;
+    int64_t knownUntil;   // excluded
+    int16_t knownOffset;
+    int32_t work;         // lists asked for so far
 };
 
 // "+0100", "-0500", "+053000": minutes east of UTC; false for anything else.
@@ -41,8 +52,8 @@ bool MakeObservance(int64_t start, int16_t offsetFrom, int16_t offsetTo, const c
 // The UTC minute of a wall-clock minute in the zone. A time the change to
 // daylight time skips is read with the offset before the change, a time
 // the change back repeats as its first (RFC 5545). False for a zone
-// without observances.
-bool ZoneWallToUtc(const FileTimeZone& zone, int64_t wall, int64_t* utc);
+// without observances, or one that has done all the work it may.
+bool ZoneWallToUtc(FileTimeZone* zone, int64_t wall, int64_t* utc);
 
 // A change of the system's zone in the form of SYSTEMTIME: with year 0,
 // the day-th (5 = last) dayOfWeek of the month at hour:minute, every year;

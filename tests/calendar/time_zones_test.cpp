@@ -120,7 +120,7 @@ TEST(FileTimeZones, ARuleThatEndedGivesWayToTheNext)
     } cases[] = {{march2006, -300}, {april2006, -240}, {march2007, -240}};
     for (const auto& c : cases) {
         int64_t utc = 0;
-        ASSERT_TRUE(ZoneWallToUtc(york, MinuteNumber(c.day, 720), &utc));
+        ASSERT_TRUE(ZoneWallToUtc(&york, MinuteNumber(c.day, 720), &utc));
         EXPECT_EQ(MinuteNumber(c.day, 720) - utc, c.offset) << c.day;
     }
 }
@@ -136,6 +136,28 @@ TEST(FileTimeZones, ATimeInAZoneNotDescribedIsTakenAsWrittenAndCounted)
                         Event("TZID=Broken:20260715T093000"), &counts),
               std::vector<std::string>{"07/15/2026 09:30 Meeting"});
     EXPECT_EQ(counts, "imported=1 timesAsWritten=1");
+}
+
+// A zone whose offset changes every day costs work for each time; once it
+// has done its share it converts nothing more, so a hostile file stays quick.
+TEST(FileTimeZones, AZoneOfHostileRulesStopsConverting)
+{
+    FileTimeZone zone = {};
+    for (int i = 0; i < ZONE_OBSERVANCE_MAX; ++i) {
+        ASSERT_TRUE(MakeObservance(MinuteNumber(DayNumber(1700, 1, 1), i * 60), static_cast<int16_t>(i * 10),
+                                   static_cast<int16_t>(i * 10 + 10), "FREQ=DAILY", &zone.observances[i]));
+    }
+    zone.observanceCount = ZONE_OBSERVANCE_MAX;
+    int converted = 0;
+    for (int day = 0; day < 100000; ++day) {
+        int64_t utc;
+        if (!ZoneWallToUtc(&zone, MinuteNumber(DayNumber(2026, 1, 1) + day * 3, 30), &utc))
+            break;
+        ++converted;
+    }
+    EXPECT_GT(converted, 0);
+    EXPECT_LT(converted, 100000);
+    EXPECT_LE(zone.work, ZONE_WORK_LIMIT + 4 * ZONE_OBSERVANCE_MAX * ZONE_OBSERVANCE_MAX);
 }
 
 TEST(FileTimeZones, UtcOffsetsAreReadStrictly)
