@@ -137,25 +137,33 @@ size_t TextRoom(EventList* events, const RepeatingList* repeating)
     return room;
 }
 
-// Appends an entry with its folded text; the room was counted before.
-void AddEntry(EventSearch* search, size_t* used, int32_t year, int32_t month, int32_t day, const char* text)
+void AddEntry(EventSearch* search, int32_t year, int32_t month, int32_t day, const char* text)
 {
-    if (!text)
-        text = "";
     SearchEntry& entry = search->entries[search->entryCount++];
     entry.year = year;
     entry.month = month;
     entry.day = day;
     entry.weekday = WeekdayOf(year, month, day);
-    entry.order = OrderOfText(text);
-    entry.text = text;
-    entry.folded = static_cast<uint32_t>(*used);
-    char* to = search->foldedTexts + *used;
-    size_t length = std::strlen(text);
-    for (size_t i = 0; i < length; ++i)
-        to[i] = FoldCase(text[i]);
-    to[length] = '\0';
-    *used += length + 1;
+    entry.text = text ? text : "";
+    entry.order = OrderOfText(entry.text);
+    entry.folded = 0;
+}
+
+// The folded texts in the entries' order, so that a search reads them from
+// the first byte to the last; the room was counted before.
+void FoldTexts(EventSearch* search)
+{
+    size_t used = 0;
+    for (int32_t i = 0; i < search->entryCount; ++i) {
+        SearchEntry& entry = search->entries[i];
+        entry.folded = static_cast<uint32_t>(used);
+        char* to = search->foldedTexts + used;
+        size_t length = std::strlen(entry.text);
+        for (size_t k = 0; k < length; ++k)
+            to[k] = FoldCase(entry.text[k]);
+        to[length] = '\0';
+        used += length + 1;
+    }
 }
 
 void ClearSearch(EventSearch* search)
@@ -167,12 +175,31 @@ void ClearSearch(EventSearch* search)
     search->matchCount = 0;
 }
 
+// Whether a word (not empty) occurs in the text. Written out rather than
+// strstr, which some system libraries do slowly: this runs over every
+// event's text at each keystroke.
+bool HoldsWord(const char* text, const char* word)
+{
+    const char first = word[0];
+    for (const char* at = text; *at; ++at) {
+        if (*at != first)
+            continue;
+        // The text's end (0) differs from every character of the word.
+        size_t i = 1;
+        while (word[i] && at[i] == word[i])
+            ++i;
+        if (!word[i])
+            return true;
+    }
+    return false;
+}
+
 // Every word of the folded query (words one after another, each ended by a
 // 0, the last by two) in the text.
 bool HoldsEveryWord(const char* text, const char* words)
 {
     for (const char* word = words; *word; word += std::strlen(word) + 1) {
-        if (!std::strstr(text, word))
+        if (!HoldsWord(text, word))
             return false;
     }
     return true;
@@ -210,13 +237,12 @@ bool BuildEventSearch(EventSearch* search, EventList* events, const RepeatingLis
         FreeEventSearch(search);
         return false;
     }
-    size_t used = 0;
     if (events) {
         RewindEvents(events);
         for (EventRecord* record; search->entryCount < capacity && (record = NextEvent(events));) {
             int32_t year, day;
             if (RecordDate(*record, today, includePast, &year, &day))
-                AddEntry(search, &used, year, record->month, day, record->text);
+                AddEntry(search, year, record->month, day, record->text);
         }
     }
     for (const RepeatingEvent* event = repeating ? repeating->head : nullptr;
@@ -225,12 +251,13 @@ bool BuildEventSearch(EventSearch* search, EventList* events, const RepeatingLis
         if (!RepeatingDate(*event, today, includePast, &dayNumber))
             continue;
         CivilFromDays(dayNumber, &year, &month, &day);
-        AddEntry(search, &used, year, month - 1, day, event->text);
+        AddEntry(search, year, month - 1, day, event->text);
     }
     if (!SortEntries(search->entries, search->entryCount)) {
         FreeEventSearch(search);
         return false;
     }
+    FoldTexts(search);
     return true;
 }
 
