@@ -114,10 +114,10 @@ protected:
         CoUninitialize();
     }
 
-    void Start(const std::string& events)
+    void Start(const std::string& events, const std::string& moreSections = "")
     {
         const std::string profile = folder.file("find.ini");
-        WriteWholeFile(profile, "[Events]\r\n" + events + "[General]\r\nUseTray=0\r\nUseSound=0\r\n");
+        WriteWholeFile(profile, "[Events]\r\n" + events + moreSections + "[General]\r\nUseTray=0\r\nUseSound=0\r\n");
         // The time-out only ends a copy that the test failed to close.
         daymark = new RunningProgram(StartProgram(WinePath(DAYMARK_EXE), profile + " 120"));
         ASSERT_NE(daymark->get(), nullptr);
@@ -200,9 +200,16 @@ TEST_F(FindEndToEnd, AnEmptyFieldListsTheComingEventsInDateOrder)
                   birthday.tm_mday);
     events += yearly;
     expected.push_back({8 * 2, FindLine(birthday, "Birthday")});
+    // A weekly series that began yesterday, found on its next day.
+    const std::tm weekly = DaysFromToday(6);
+    const std::tm yesterday = DaysFromToday(-1);
+    char series[96];
+    std::snprintf(series, sizeof series, "[Repeating Events]\r\nItem0=%02d/%02d/%04d RRULE:FREQ=WEEKLY Yoga\r\n",
+                  yesterday.tm_mon + 1, yesterday.tm_mday, yesterday.tm_year + 1900);
+    expected.push_back({6 * 2, FindLine(weekly, "Yoga")});
     std::stable_sort(expected.begin(), expected.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    Start(events);
+    Start(events, series);
 
     // What the menu item sends.
     PostMessageA(window, WM_COMMAND, IDM_FIND, 0);
