@@ -16,6 +16,7 @@ constexpr int FIND_TEXT_MAX = 255;
 struct FindState {
     EventSearch search;
     CalendarDate chosen;
+    WNDPROC fieldProc;  // the edit control's own procedure
 };
 
 FindState* StateOf(HWND dialog)
@@ -58,10 +59,28 @@ void FindTyped(HWND dialog)
     ShowSearchHits(GetDlgItem(dialog, IDC_FIND_LIST), GetDlgItem(dialog, IDC_FIND_STATUS), state->search);
 }
 
+bool IsListKey(WPARAM key)
+{
+    return key == VK_UP || key == VK_DOWN || key == VK_PRIOR || key == VK_NEXT;
+}
+
+// The field hands the list's keys to the list, so that the arrows choose an
+// event while the words are still being typed.
+LRESULT CALLBACK FieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND dialog = GetParent(field);
+    if (message == WM_KEYDOWN && IsListKey(wParam))
+        return SendDlgItemMessageA(dialog, IDC_FIND_LIST, WM_KEYDOWN, wParam, lParam);
+    return CallWindowProcA(StateOf(dialog)->fieldProc, field, message, wParam, lParam);
+}
+
 BOOL OnInit(HWND dialog, FindState* state)
 {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(state));
-    SendDlgItemMessageA(dialog, IDC_FIND_TEXT, EM_LIMITTEXT, FIND_TEXT_MAX, 0);
+    HWND field = GetDlgItem(dialog, IDC_FIND_TEXT);
+    SendMessageA(field, EM_LIMITTEXT, FIND_TEXT_MAX, 0);
+    state->fieldProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
     if (!BuildEventSearch(&state->search, Events, &RepeatingEvents, Today, false)) {
         char text[128];
         LoadText(IDS_FIND_NO_MEMORY, text, sizeof text);

@@ -154,10 +154,19 @@ TEST_F(FindEndToEnd, KeysAloneReachAnEventTwoYearsAheadAndFocusItsDay)
     EXPECT_EQ(TextOf(find), "Find an event");
     HWND list = GetDlgItem(find, IDC_FIND_LIST);
 
-    TypeKeys("dentist check");
+    TypeKeys("dentist");
+    ASSERT_TRUE(WaitFor([&] { return LineCount(list) == 2; })) << LineCount(list);
+    EXPECT_EQ(LineOf(list, 0), FindLine(sooner, "Dentist for the children"));
+    EXPECT_EQ(LineOf(list, 1), FindLine(later, "Dentist check-up"));
+    TypeKeys(" CHECK");
     ASSERT_TRUE(WaitFor([&] { return LineCount(list) == 1; })) << LineCount(list);
     EXPECT_EQ(LineOf(list, 0), FindLine(later, "Dentist check-up"));
     EXPECT_EQ(TextOf(GetDlgItem(find, IDC_FIND_STATUS)), "1 event found.");
+    // Back to both, and Down in the field chooses the second.
+    for (int i = 0; i < 6; ++i)
+        PressKeys({VK_BACK});
+    ASSERT_TRUE(WaitFor([&] { return LineCount(list) == 2; })) << LineCount(list);
+    PressKeys({VK_DOWN});
     PressKeys({VK_RETURN});
     ASSERT_TRUE(WaitUntilGone(find)) << "Enter left the dialog open";
 
