@@ -36,10 +36,10 @@ struct EventSearch {
 };
 
 // Gathers the events of both lists as of today (as Today holds it, its
-// year counted from 1900). A one-off event is found
-// on its date, and only when that is today or later unless includePast; a
-// yearly one on its next date from today; a repeating one on its next
-// occurrence from today (with includePast, an ended series on its last).
+// year counted from 1900). A one-off event is found on its date, and only
+// when that is today or later unless includePast; a yearly one on its next
+// date from today; a repeating one on its next occurrence from today (with
+// includePast, an ended series on its last).
 // Dates no month holds (31 April) are left out. False when out of memory;
 // the search is then empty but may be run and freed all the same.
 bool BuildEventSearch(EventSearch* search, EventList* events, const RepeatingList* repeating,
