@@ -3,6 +3,7 @@
 #include "app/calendar_file_commands.h"
 #include "app/calendar_refresh.h"
 #include "app/command_wait.h"
+#include "app/find_dialog.h"
 #include "app/grid_keys.h"
 #include "app/help.h"
 #include "app/last_save.h"
@@ -66,6 +67,24 @@ void ShowHelp(HWND window)
     HideTitleAgain(window);
 }
 
+// The chosen event's month shown, with its sound when it is another, and
+// its day focused, as the grid's keys leave it.
+void FindEvent(HWND window)
+{
+    CalendarDate chosen;
+    const bool found = RunFindDialog(window, &chosen);
+    HideTitleAgain(window);
+    if (!found)
+        return;
+    if (!SameMonth(chosen, DisplayedDate)) {
+        PlaySoundSlot(SOUND_MONTH_CHANGE);
+        DisplayedDate = chosen;
+        ShowCalendarChange(window, SHOW_MONTH);
+    }
+    FocusedDay = chosen.day;
+    FocusGrid(window);
+}
+
 // A window hidden in the tray comes back up to date, with the list's sound.
 void RestoreFromTray(HWND window)
 {
@@ -88,6 +107,7 @@ bool DispatchCommand(HWND window, int id)
     case IDM_OPTIONS: ShowOptions(window); break;
     case IDM_IMPORT_CALENDAR: ImportCalendarCommand(window); break;
     case IDM_EXPORT_CALENDAR: ExportCalendarCommand(window); break;
+    case IDM_FIND: FindEvent(window); break;
     case IDC_NEXT_MONTH: ChangeMonth(window, true); break;
     case IDC_PREV_MONTH: ChangeMonth(window, false); break;
     case IDC_HOME: GoHome(window); break;

@@ -23,6 +23,12 @@ void ShowHelpTopics(HWND window)
     WinHelpA(window, HelpFilePath(path, sizeof path), HELP_FINDER, 0);
 }
 
+void ShowHelpTopic(HWND window, DWORD context)
+{
+    char path[MAX_PATH + sizeof HELP_FILE];
+    WinHelpA(window, HelpFilePath(path, sizeof path), HELP_CONTEXT, context);
+}
+
 static DWORD ContextOf(int controlId)
 {
     for (int i = 0; HELP_CONTEXTS[i] != 0; i += 2) {

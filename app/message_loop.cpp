@@ -61,6 +61,14 @@ static void TakeEnter(const MSG& message)
     }
 }
 
+// Ctrl+F, alone with Ctrl, in the window or one of its controls.
+static bool IsFindKey(const MSG& message)
+{
+    HWND window = MainWindow();
+    return message.wParam == 'F' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+           GetKeyState(VK_SHIFT) >= 0 && window && (message.hwnd == window || IsChild(window, message.hwnd));
+}
+
 // The loop takes these messages itself: the window is not a dialog, so
 // they stand in for the dialog manager's keyboard handling.
 bool TakeLoopMessage(const MSG& message)
@@ -85,6 +93,10 @@ bool TakeLoopMessage(const MSG& message)
         }
         if (message.wParam == VK_F1) {
             PostMessageA(MainWindow(), WM_COMMAND, IDM_HELP_TOPICS, 0);
+            return true;
+        }
+        if (IsFindKey(message)) {
+            PostMessageA(MainWindow(), WM_COMMAND, IDM_FIND, 0);
             return true;
         }
         if (IsGridKey(message.wParam) && IsDayButton(MainWindow(), message.hwnd)) {

@@ -24,6 +24,7 @@
 #define IDM_OPTIONS      144
 #define IDM_IMPORT_CALENDAR 145
 #define IDM_EXPORT_CALENDAR 146
+#define IDM_FIND         147
 
 /* The menu bar of both templates. */
 #define IDR_MAIN_MENU    140
@@ -39,5 +40,16 @@
 #define IDD_REMINDER         310
 #define IDC_REMINDER_LIST    311
 #define IDC_REMIND_AGAIN     312
+
+/* Find an event, and the texts of its status line. */
+#define IDD_FIND             320
+#define IDC_FIND_TEXT        321
+#define IDC_FIND_LIST        322
+#define IDC_FIND_STATUS      323
+#define IDS_FIND_NONE        330
+#define IDS_FIND_ONE         331
+#define IDS_FIND_COUNT       332
+#define IDS_FIND_FIRST_OF    333
+#define IDS_FIND_NO_MEMORY   334
 
 #endif

@@ -27,6 +27,8 @@ from hlp_reader import FormatError  # noqa: E402
 
 BUILT_FILE = None
 CONTROL_CONTEXTS = (562, 565, 566, 568, 579, 585)
+# Topics of the contents that a dialog's F1 opens by number.
+DIALOG_CONTEXTS = (590,)
 
 
 def make_help_file(folder, guide=GUIDE):
@@ -102,9 +104,9 @@ class HelpFileTest(unittest.TestCase):
         count = struct.unpack_from("<H", table, 0)[0]
         self.assertEqual(len(table), 2 + 8 * count)
         mapped = dict(struct.unpack_from("<II", table, 2 + 8 * i) for i in range(count))
-        self.assertEqual(sorted(mapped), list(CONTROL_CONTEXTS))
+        self.assertEqual(sorted(mapped), sorted(CONTROL_CONTEXTS + DIALOG_CONTEXTS))
         expected = {number: (heading, words) for number, heading, words in guide_sections().values() if number}
-        for number in CONTROL_CONTEXTS:
+        for number in CONTROL_CONTEXTS + DIALOG_CONTEXTS:
             topic = self.by_offset.get(mapped[number])
             self.assertIsNotNone(topic, "context %d names no topic" % number)
             heading, words = expected[number]
@@ -136,7 +138,7 @@ class HelpFileTest(unittest.TestCase):
         titles = {t.offset: t.title for t in self.topics}
         entries = [re.match(r"^1 (.+)=(\w+)$", line).groups() for line in lines[2:-1]]
         # The contents, then every topic that is not a "What's this?" text.
-        unmapped = [name for name, (number, _, _) in guide_sections().items() if number is None]
+        unmapped = [name for name, (number, _, _) in guide_sections().items() if number not in CONTROL_CONTEXTS]
         self.assertEqual([name for _, name in entries], ["contents"] + unmapped)
         for title, name in entries:
             offset = contexts.get(hlp_reader.context_hash(name))

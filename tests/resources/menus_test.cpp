@@ -59,7 +59,7 @@ TEST(Menus, PopupsHoldTheirItemsInOrder)
 {
     const PopupCase cases[] = {
         {nullptr, 0, "&Config",
-         {{"&Options...", IDM_OPTIONS}, {"", SEPARATOR}, {"&Import calendar file...", IDM_IMPORT_CALENDAR},
+         {{"&Find an event...\tCtrl+F", IDM_FIND}, {"", SEPARATOR}, {"&Options...", IDM_OPTIONS}, {"", SEPARATOR}, {"&Import calendar file...", IDM_IMPORT_CALENDAR},
           {"&Export calendar file...", IDM_EXPORT_CALENDAR}, {"", SEPARATOR}, {"E&xit", IDM_EXIT}}},
         {nullptr, 1, "&Help",
          {{"&Help Topics...", IDM_HELP_TOPICS}, {"", SEPARATOR}, {"&About Daymark...", IDM_ABOUT}}},
