@@ -752,16 +752,22 @@ static void FinishEvent(IcsReader* reader)
     Hand(reader, event.start.month, event.start.day, event.start.year, text);
 }
 
+// DTSTART, DTEND: the first of each counts, as local time.
+static void TakeMoment(IcsReader* reader, const IcsContentLine& line, bool* has, bool* bad, IcsDateTime* at,
+                       bool* hasTime)
+{
+    if (*has)
+        return;
+    *has = true;
+    bool utc;
+    if (!ParseIcsDateTime(line.value, at, hasTime, &utc, nullptr) || !ToLocalFrom(reader, line, at, *hasTime, utc))
+        *bad = true;
+}
+
 static void TakeStart(IcsReader* reader, const IcsContentLine& line)
 {
     EventState& event = reader->event;
-    if (event.hasStart)
-        return;
-    event.hasStart = true;
-    bool utc;
-    if (!ParseIcsDateTime(line.value, &event.start, &event.startHasTime, &utc, nullptr) ||
-        !ToLocalFrom(reader, line, &event.start, event.startHasTime, utc))
-        event.startBad = true;
+    TakeMoment(reader, line, &event.hasStart, &event.startBad, &event.start, &event.startHasTime);
 }
 
 // RDATE or EXDATE: a list of dates, date-times or periods (whose start counts).
@@ -807,13 +813,7 @@ static void TakeDateList(IcsReader* reader, const IcsContentLine& line, bool exc
 static void TakeEnd(IcsReader* reader, const IcsContentLine& line)
 {
     EventState& event = reader->event;
-    if (event.hasEnd)
-        return;
-    event.hasEnd = true;
-    bool utc;
-    if (!ParseIcsDateTime(line.value, &event.end, &event.endHasTime, &utc, nullptr) ||
-        !ToLocalFrom(reader, line, &event.end, event.endHasTime, utc))
-        event.endBad = true;
+    TakeMoment(reader, line, &event.hasEnd, &event.endBad, &event.end, &event.endHasTime);
 }
 
 // "P3D", "P2W" or "P1DT12H": the whole days; a duration of hours alone

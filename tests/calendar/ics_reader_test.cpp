@@ -33,19 +33,9 @@ Read ReadInto(const std::string& text, size_t piece = 0)
     return read;
 }
 
-// One calendar around the given lines, CRLF ends.
 std::string Calendar(const std::string& body)
 {
-    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n";
-    size_t start = 0;
-    while (start < body.size()) {
-        size_t end = body.find('|', start);
-        if (end == std::string::npos)
-            end = body.size();
-        text += body.substr(start, end - start) + "\r\n";
-        start = end + 1;
-    }
-    return text + "END:VCALENDAR\r\n";
+    return IcsCalendarText(body);
 }
 
 std::string Event(const std::string& lines)

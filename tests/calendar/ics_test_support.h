@@ -47,6 +47,21 @@ inline std::vector<std::string> EventLines(EventList* list)
     return lines;
 }
 
+// One calendar around content lines joined by '|', CRLF ends.
+inline std::string IcsCalendarText(const std::string& body)
+{
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n";
+    size_t start = 0;
+    while (start < body.size()) {
+        size_t end = body.find('|', start);
+        if (end == std::string::npos)
+            end = body.size();
+        text += body.substr(start, end - start) + "\r\n";
+        start = end + 1;
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
 inline IcsReadOptions IcsTestOptions(EventList* list)
 {
     IcsReadOptions options = {};
