@@ -208,6 +208,8 @@ SeriesEdit ChangeSeries(EditorModel& model, int index, const char* text, const R
         return SERIES_NOT_A_SERIES;
     EditorItem& item = model.items[index];
     const char* newText = std::strcmp(text, item.text) == 0 ? item.series->text : text;
+    if (rule == nullptr && newText == item.series->text)
+        return SERIES_DONE;  // nothing to write again
     char line[REPEATING_LINE_MAX];
     SeriesEdit made = ChangedLine(*item.series, newText, rule, RECURRENCE_NONE, line, sizeof line);
     return made == SERIES_DONE ? TakeSeriesLine(model, item, line) : made;
