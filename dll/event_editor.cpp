@@ -182,9 +182,9 @@ void UpdateDefaultButton(HWND dialog, const EditorState& editor)
     SendMessageA(dialog, DM_SETDEFID, button, 0);
 }
 
+// The buttons say what they do to a series: the whole of it, or this day.
 // A disabled control cannot keep the focus; the system would leave the
 // dialog with none, where no key works, so it moves on first.
-// The buttons say what they do to a series: the whole of it, or this day.
 void UpdateButtons(HWND dialog, const EditorState& editor)
 {
     const EditorItem* item = SelectedItem(dialog, editor);

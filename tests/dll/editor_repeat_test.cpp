@@ -3,6 +3,7 @@
 // skipped, a series deleted, one-off events and series turned into each
 // other, and the Repeat fields checked, all only on Save changes.
 #include <gtest/gtest.h>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "dll/editor_ids.h"
@@ -266,6 +267,41 @@ TEST_F(RepeatingInEditor, TheOlderEntryPointOffersNoRepeat)
         EXPECT_TRUE(Enabled(dialog, IDC_EVENT_YEARLY));
         Click(dialog, IDCANCEL);
     });
+}
+
+// The program's side of the interface: handles are looked up before use,
+// and what is added or removed counts as a change of the events.
+TEST(RepeatingAdapter, UsesOnlyHandlesOfItsListAndCountsItsChanges)
+{
+    RepeatingList events = {};
+    RepeatingListCollection adapter;
+    OpenRepeatingCollection(&adapter, &events);
+    RepeatingCollection* collection = &adapter.collection;
+    const RepeatingOperations* table = collection->operations;
+    const uint32_t changesBefore = EventChangeCount;
+    void* walk = table->AddLine(collection, WALK);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_EQ(table->AddLine(collection, "12/01/2026 RRULE:FREQ=SECONDLY Too often"), nullptr);
+    EXPECT_EQ(table->AddLine(collection, nullptr), nullptr);
+    EXPECT_EQ(EventChangeCount, changesBefore + 1);
+
+    char line[REPEATING_LINE_MAX];
+    EXPECT_EQ(table->LineOf(collection, walk, line, sizeof line), static_cast<int32_t>(std::strlen(WALK)));
+    EXPECT_STREQ(line, WALK);
+    EXPECT_EQ(table->LineOf(collection, walk, line, 8), -1) << "does not fit";
+    int stranger = 0;
+    EXPECT_EQ(table->LineOf(collection, &stranger, line, sizeof line), -1);
+    table->Remove(collection, &stranger);
+    EXPECT_EQ(events.count, 1);
+
+    table->Rewind(collection);
+    EXPECT_EQ(table->Next(collection), walk);
+    EXPECT_EQ(table->Next(collection), nullptr);
+    table->Rewind(collection);
+    table->Remove(collection, walk);
+    EXPECT_EQ(events.count, 0);
+    EXPECT_EQ(table->Next(collection), nullptr) << "the walk does not reach a removed event";
+    EXPECT_EQ(EventChangeCount, changesBefore + 2);
 }
 
 }  // namespace
