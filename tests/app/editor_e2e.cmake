@@ -15,5 +15,5 @@ target_link_options(older_daymark_dll PRIVATE -Wl,--kill-at -Wl,--enable-stdcall
 
 daymark_win_test(editor_e2e_win_tests ${CMAKE_CURRENT_LIST_DIR}/editor_e2e_test.cpp)
 target_compile_definitions(editor_e2e_win_tests PRIVATE DAYMARK_EXE="$<TARGET_FILE:daymark>"
-                           OLDER_DAYMARK_DLL="$<TARGET_FILE:older_daymark_dll>")
-add_dependencies(editor_e2e_win_tests daymark daymark_dll older_daymark_dll)
+                           OLDER_DAYMARK_DLL="$<TARGET_FILE:older_daymark_dll>" DAYMARK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+add_dependencies(editor_e2e_win_tests daymark daymark_dll older_daymark_dll daymark_help)

@@ -7,11 +7,14 @@
 #include <windows.h>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "dll/editor_ids.h"
 #include "resources/resource.h"
 #include "tests/support/dialogs.h"
+#include "tests/support/help_viewer.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/windows.h"
@@ -119,6 +122,27 @@ std::string OtherProgramsLine(HWND list, int index)
     for (const wchar_t* c = wide; *c; ++c)
         text += static_cast<char>(*c);
     return text;
+}
+
+// The heading of a "What's this?" topic of the guide and the first words of
+// its text.
+std::pair<std::string, std::string> GuideTopic(const std::string& marker)
+{
+    std::ifstream guide(DAYMARK_SOURCE_DIR "/docs/guide.md");
+    std::stringstream all;
+    all << guide.rdbuf();
+    const std::string text = all.str();
+    size_t at = text.find("<!-- help: " + marker + " -->\n### ");
+    if (at == std::string::npos)
+        return {};
+    at = text.find("### ", at) + 4;
+    size_t end = text.find('\n', at);
+    std::string heading = text.substr(at, end - at);
+    std::istringstream words(text.substr(end + 2));
+    std::string first, word;
+    for (int i = 0; i < 4 && words >> word; ++i)
+        first += (i ? " " : "") + word;
+    return {heading, first};
 }
 
 class EditorEndToEnd : public ::testing::Test {
@@ -284,6 +308,26 @@ TEST_F(EditorEndToEnd, AnOlderLibraryEditsTheOtherEventsAndLeavesTheRepeatingOne
     EXPECT_NE(saved.find(now.line() + " Dentist\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find(now.line() + " Swim\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("[Repeating Events]\r\nItem0=" + series + "\r\n"), std::string::npos) << saved;
+}
+
+// F1 on a control of the editor shows its topic of the help file.
+TEST_F(EditorEndToEnd, FOneShowsTheTopicOfTheControl)
+{
+    CloseHelpViewer();
+    ASSERT_NO_FATAL_FAILURE(Start("[General]\r\nUseTray=0\r\n"));
+    HWND editor = OpenEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto topic = GuideTopic("editor_repeat 704");
+    ASSERT_FALSE(topic.first.empty());
+    PressKeys({VK_MENU, 'P'});  // Repeat
+    PressKeys({VK_F1});
+    HelpWindowText shown = WaitForHelpText(topic.second, 20000);
+    EXPECT_EQ(shown.text.rfind(topic.first, 0), 0u) << shown.text;
+    EXPECT_NE(shown.text.find(topic.second), std::string::npos) << shown.text;
+    CloseHelpViewer();
+    PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntilGone(editor));
+    Finish();
 }
 
 }  // namespace
