@@ -3,6 +3,7 @@
 // arguments. The program's bridge and the library both include it.
 #pragma once
 #include <windows.h>
+#include <cstddef>
 #include <cstdint>
 #include "base/app_state.h"
 #include "calendar/event_store.h"
@@ -42,7 +43,13 @@ struct RepeatingOperations {
 struct RepeatingCollection {
     const RepeatingOperations* operations;
 };
-static_assert(sizeof(RepeatingOperations) == 5 * sizeof(void*), "five operation slots");
+#if !defined(_WIN64)
+static_assert(sizeof(RepeatingOperations) == 20, "five operation slots");
+static_assert(offsetof(RepeatingOperations, AddLine) == 0 && offsetof(RepeatingOperations, Rewind) == 4 &&
+              offsetof(RepeatingOperations, Next) == 8 && offsetof(RepeatingOperations, LineOf) == 12 &&
+              offsetof(RepeatingOperations, Remove) == 16,
+              "operation slot order");
+#endif
 
 extern "C" {
 void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state);
