@@ -123,6 +123,27 @@ TEST_F(EditorSeriesTest, SkippingADayOfALastingOccurrenceSkipsTheOccurrence)
     EXPECT_STREQ(SeriesLineOf(model.items[2]), "08/03/2027 RRULE:FREQ=YEARLY EXDATE:20280803 DURATION:P3D Summer camp");
 }
 
+// What the field and the Repeat controls hold against a selected series:
+// "Every year" means nothing to it, a repeat chosen anew is a change.
+TEST_F(EditorSeriesTest, APendingEditOfASeriesIsItsTextOrANewRepeat)
+{
+    const struct {
+        const char* name;
+        EditorInput input;
+        PendingEdit pending;
+    } cases[] = {
+        {"as it is", {"10:00 Team meeting", false, 1, false}, PENDING_NONE},
+        {"the box ticked", {"10:00 Team meeting", true, 1, false}, PENDING_NONE},
+        {"a repeat chosen", {"10:00 Team meeting", false, 1, true}, PENDING_CHANGE},
+        {"a new text", {"10:30 Team meeting", false, 1, false}, PENDING_CHANGE},
+        {"the one-off event with a repeat chosen", {"Party", false, 0, true}, PENDING_CHANGE},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PendingEditOf(model, c.input), c.pending) << c.name;
+        EXPECT_EQ(HasUnsavedChanges(model, c.input), c.pending != PENDING_NONE) << c.name;
+    }
+}
+
 TEST(EditorSeriesLines, RefusedLinesMakeNoItem)
 {
     EditorModel model = {};
