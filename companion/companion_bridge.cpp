@@ -8,6 +8,7 @@
 #include "calendar/event_store.h"
 #include "calendar/reminder_schedule.h"
 #include "companion/companion_api.h"
+#include "companion/repeating_bridge.h"
 #include "settings/display_fonts.h"
 #include "settings/display_scale.h"
 #include "settings/settings.h"
@@ -78,10 +79,19 @@ bool RunEventEditor(HWND owner, int day)
     auto edit = ProcAs<DMEditEventsFunction>(CompanionEntry(owner, "DMEditEvents"));
     if (!edit)
         return false;
+    // A library of an earlier version edits one-off and yearly events only
+    // and never sees the repeating ones.
+    auto editEx = ProcAs<DMEditEventsExFunction>(OptionalCompanionEntry("DMEditEventsEx"));
     EditDate date = {DisplayedDate.year + 1900, DisplayedDate.month, 0, day};
     const uint32_t changesBefore = EventChangeCount;
     BeginCompanionCall();
-    edit(owner, &Events->collection, &date, &AppState);
+    if (editEx) {
+        RepeatingListCollection repeating;
+        OpenRepeatingCollection(&repeating, &RepeatingEvents);
+        editEx(owner, &Events->collection, &repeating.collection, &date, &AppState);
+    } else {
+        edit(owner, &Events->collection, &date, &AppState);
+    }
     EndCompanionCall(owner);
     return EventChangeCount != changesBefore;
 }

@@ -5,15 +5,21 @@
 // close button drop the copy, after asking when it holds a change, so a
 // delete can still be taken back. Changes reach the list through its
 // operation table: new and changed events are added as lines, deleted and
-// replaced ones removed.
+// replaced ones removed (dll/editor_lists.h).
+//
+// Given the program's repeating events (DMEditEventsEx), the list shows the
+// day's series too and the Repeat controls make and change them; a series
+// selected offers "Change the whole series" and "Skip this day".
 #include "dll/event_editor.h"
-#include <cstdlib>
-#include "calendar/event_days.h"
+#include "calendar/recurrence.h"
 #include "dll/bounded_text.h"
 #include "dll/dialog_position.h"
 #include "dll/dll_instance.h"
+#include "dll/editor_help.h"
 #include "dll/editor_ids.h"
+#include "dll/editor_lists.h"
 #include "dll/editor_model.h"
+#include "dll/repeat_controls.h"
 
 LocalTimeFunction EditorLocalTime = GetLocalTime;
 
@@ -26,11 +32,15 @@ constexpr WPARAM CTRL_A = 1;      // the character Ctrl+A types
 
 struct EditorState {
     EventCollection* events;
+    RepeatingCollection* repeating;  // null: the program handed over no repeating events
     EditDate date;
+    int32_t dayNumber;       // the date for the rule engine
     bool pastDay;            // the next start drops the day's one-off events
     AppStateRecord* state;
     EditorModel model;
     WNDPROC fieldProc;       // the field's own procedure, under the one that adds Ctrl+A
+    RepeatControls repeat;
+    bool repeatChosen;       // the user changed the Repeat controls since they were filled
 };
 
 // Appends a text of the library's string table; nothing when it is missing.
@@ -102,56 +112,6 @@ void CaptionFor(const EditDate& date, char* caption, size_t size)
     AppendText(caption, size, number);
 }
 
-bool IsOnDay(const EventRecord* record, const EditDate& date)
-{
-    return record->month == date.month && record->day == date.day &&
-           (record->year == 0 || record->year == date.year);
-}
-
-bool HasOperations(const EventCollection* events)
-{
-    const EventOperations* table = events != nullptr ? events->operations : nullptr;
-    return table != nullptr && table->AddFromText != nullptr && table->Rewind != nullptr &&
-           table->Next != nullptr && table->Remove != nullptr;
-}
-
-int CountDay(EditorState& editor)
-{
-    EventCollection* events = editor.events;
-    int count = 0;
-    events->operations->Rewind(events);
-    while (EventRecord* record = events->operations->Next(events))
-        count += IsOnDay(record, editor.date) ? 1 : 0;
-    return count;
-}
-
-// False when the working copy could not be made for want of memory. The
-// day's events are listed as the main window lists them: all-day events
-// first, then timed ones by their time.
-bool CollectDay(EditorState& editor)
-{
-    const int count = CountDay(editor);
-    DayEvent* day = static_cast<DayEvent*>(std::malloc(sizeof(DayEvent) * (count > 0 ? count : 1) * 2));
-    if (day == nullptr)
-        return false;
-    EventCollection* events = editor.events;
-    int gathered = 0;
-    events->operations->Rewind(events);
-    while (EventRecord* record = events->operations->Next(events)) {
-        if (gathered < count && IsOnDay(record, editor.date))
-            day[gathered++] = DayEvent{DayOrderOf(*record), record};
-    }
-    OrderDayEvents(day, gathered, day + count);
-    bool collected = true;
-    for (int i = 0; i < gathered && collected; ++i) {
-        EventRecord* record = const_cast<EventRecord*>(day[i].record);
-        const char* text = record->text != nullptr ? record->text : "";
-        collected = AppendItem(editor.model, text, record->year == 0, record) != nullptr;
-    }
-    std::free(day);
-    return collected;
-}
-
 EditorState* StateOf(HWND dialog) { return reinterpret_cast<EditorState*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
 // Through the dialog manager, so that the default button follows the focus.
@@ -167,10 +127,12 @@ void FocusAfterEdit(HWND dialog, const EditorState& editor)
     MoveFocus(dialog, editor.model.itemCount > 0 ? IDC_EVENT_ITEMS : IDC_EVENT_TEXT);
 }
 
-void ListLineOf(const EditorItem& item, char* line, size_t size)
+void ListLineOf(const EditorState& editor, const EditorItem& item, char* line, size_t size)
 {
     CopyText(line, size, item.text);
-    if (item.yearly)
+    if (item.series != nullptr)
+        AppendLoaded(line, size, CoversDay(item.series->recurrence, editor.dayNumber) ? IDS_REPEATS : IDS_REPEATS_SKIPPED);
+    else if (item.yearly)
         AppendLoaded(line, size, IDS_EVERY_YEAR);
 }
 
@@ -189,7 +151,21 @@ EditorInput InputOf(HWND dialog, const EditorState& editor, char* text)
     text[0] = '\0';
     GetDlgItemTextA(dialog, IDC_EVENT_TEXT, text, static_cast<int>(EDITOR_TEXT_SIZE));
     FlattenText(text);
-    return {text, IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY) == BST_CHECKED, SelectedIndex(dialog, editor)};
+    return {text, IsDlgButtonChecked(dialog, IDC_EVENT_YEARLY) == BST_CHECKED, SelectedIndex(dialog, editor),
+            editor.repeatChosen};
+}
+
+const EditorItem* SelectedItem(HWND dialog, const EditorState& editor)
+{
+    int index = SelectedIndex(dialog, editor);
+    return index >= 0 ? &editor.model.items[index] : nullptr;
+}
+
+void SetLoadedText(HWND dialog, int control, UINT id)
+{
+    char text[TEXT_BUFFER_SIZE] = "";
+    AppendLoaded(text, sizeof text, id);
+    SetDlgItemTextA(dialog, control, text);
 }
 
 // Enter presses Change while an event is selected, Add while the field
@@ -206,26 +182,61 @@ void UpdateDefaultButton(HWND dialog, const EditorState& editor)
     SendMessageA(dialog, DM_SETDEFID, button, 0);
 }
 
+// The buttons say what they do to a series: the whole of it, or this day.
 // A disabled control cannot keep the focus; the system would leave the
 // dialog with none, where no key works, so it moves on first.
 void UpdateButtons(HWND dialog, const EditorState& editor)
 {
-    BOOL selected = SelectedIndex(dialog, editor) >= 0;
+    const EditorItem* item = SelectedItem(dialog, editor);
+    BOOL selected = item != nullptr;
+    const bool series = item != nullptr && item->series != nullptr;
+    BOOL skippable = series && CoversDay(item->series->recurrence, editor.dayNumber);
     HWND change = GetDlgItem(dialog, IDC_EVENT_CHANGE);
     HWND remove = GetDlgItem(dialog, IDC_EVENT_DELETE);
+    HWND skip = GetDlgItem(dialog, IDC_EVENT_SKIP);
     HWND focus = GetFocus();
-    if (!selected && (focus == change || focus == remove))
+    if ((!selected && (focus == change || focus == remove)) || (!skippable && focus == skip))
         FocusAfterEdit(dialog, editor);
+    SetLoadedText(dialog, IDC_EVENT_CHANGE, series ? IDS_CHANGE_SERIES : IDS_CHANGE);
+    SetLoadedText(dialog, IDC_EVENT_DELETE, series ? IDS_DELETE_SERIES : IDS_DELETE);
     EnableWindow(change, selected);
     EnableWindow(remove, selected);
+    EnableWindow(skip, skippable);
     UpdateDefaultButton(dialog, editor);
+}
+
+// The Repeat controls for a new event: Never, ready for a series from the day.
+void ShowNoRepeat(HWND dialog, EditorState& editor)
+{
+    RepeatChoice choice;
+    DefaultRepeatChoice(editor.dayNumber, &choice);
+    ShowRepeatChoice(dialog, &editor.repeat, choice);
+    ShowWindow(GetDlgItem(dialog, IDC_REPEAT_KEPT_NOTE), SW_HIDE);
+    editor.repeatChosen = false;
+}
+
+// A series' rule on the controls; one they cannot show is named by its
+// frequency alone, and a note says the rule is kept.
+void ShowSeriesRepeat(HWND dialog, EditorState& editor, const RepeatingEvent& series)
+{
+    const Recurrence& recurrence = series.recurrence;
+    RepeatChoice choice;
+    const bool shown = ChoiceOfRule(recurrence.rule, recurrence.startDay, editor.dayNumber, &choice);
+    if (!shown) {
+        DefaultRepeatChoice(editor.dayNumber, &choice);
+        choice.kind = static_cast<uint8_t>(REPEAT_DAILY + recurrence.rule.frequency - RULE_DAILY);
+    }
+    ShowRepeatChoice(dialog, &editor.repeat, choice);
+    ShowWindow(GetDlgItem(dialog, IDC_REPEAT_KEPT_NOTE), shown ? SW_HIDE : SW_SHOWNA);
+    editor.repeatChosen = false;
 }
 
 // The field made ready for a new event; on a past day a yearly one, as a
 // one-off event there would not outlive the next start.
-void ClearInput(HWND dialog, const EditorState& editor)
+void ClearInput(HWND dialog, EditorState& editor)
 {
     SetDlgItemTextA(dialog, IDC_EVENT_TEXT, "");
+    ShowNoRepeat(dialog, editor);
     CheckDlgButton(dialog, IDC_EVENT_YEARLY, editor.pastDay ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -271,14 +282,115 @@ bool CheckInputText(HWND dialog, const EditorInput& input)
     return false;
 }
 
-// The input as a new event at the end of the copy; false, with the user
-// told, when there was no memory for it.
+// The user is told what a field holds wrong, with the focus on that field
+// (before the box and after it, as for a missing text).
+void ShowProblem(HWND dialog, UINT message, int control)
+{
+    WPARAM field = reinterpret_cast<WPARAM>(GetDlgItem(dialog, control));
+    SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
+    ShowMessage(dialog, message, MB_ICONEXCLAMATION);
+    SendMessageA(dialog, WM_NEXTDLGCTL, field, TRUE);
+}
+
+// True when the change to a series went through; else the user is told why.
+bool Report(HWND dialog, SeriesEdit result)
+{
+    switch (result) {
+    case SERIES_DONE: return true;
+    case SERIES_FULL: ShowMessage(dialog, IDS_SKIP_FULL, MB_ICONEXCLAMATION); return false;
+    case SERIES_NO_MEMORY: ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP); return false;
+    case SERIES_REFUSED:
+    case SERIES_NOT_A_SERIES: break;
+    }
+    ShowMessage(dialog, IDS_SERIES_REFUSED, MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool RepeatIsChosen(HWND dialog, const EditorState& editor)
+{
+    return editor.repeat.available && ShownRepeatKind(dialog) != REPEAT_NEVER;
+}
+
+// The rule the Repeat controls hold for a series from startDay; false, with
+// the user told what to put right, when they hold none.
+bool ReadRule(HWND dialog, const EditorState& editor, int32_t startDay, RecurrenceRule* rule)
+{
+    RepeatChoice choice;
+    UINT problem = 0;
+    int control = 0;
+    if (!ReadRepeatChoice(dialog, editor.repeat, startDay, &choice, &problem, &control)) {
+        ShowProblem(dialog, problem, control);
+        return false;
+    }
+    if (!RuleOfChoice(choice, startDay, editor.dayNumber, rule))
+        return Report(dialog, SERIES_REFUSED);
+    return true;
+}
+
+// The input as a new event at the end of the copy, a series when a Repeat
+// is chosen; false, with the user told, when it could not be added.
 bool AddToCopy(HWND dialog, EditorState& editor, const EditorInput& input)
 {
+    if (RepeatIsChosen(dialog, editor)) {
+        RecurrenceRule rule;
+        if (!ReadRule(dialog, editor, editor.dayNumber, &rule))
+            return false;
+        return AppendNewSeries(editor.model, editor.dayNumber, input.text, rule) != nullptr ||
+               Report(dialog, SERIES_REFUSED);
+    }
     if (AppendItem(editor.model, input.text, input.yearly, nullptr) != nullptr)
         return true;
     ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
     return false;
+}
+
+// The selected event takes the input. A series keeps its rule unless the
+// user chose a repeat anew, and becomes a one-off event of the day with
+// Never; a one-off event with a repeat becomes a series from the day.
+bool ChangeInCopy(HWND dialog, EditorState& editor, const EditorInput& input)
+{
+    EditorModel& model = editor.model;
+    const EditorItem& item = model.items[input.selected];
+    const bool repeats = RepeatIsChosen(dialog, editor);
+    RecurrenceRule rule;
+    if (item.series != nullptr) {
+        if (!repeats)
+            return Report(dialog, MakeOneOff(model, input.selected, input.text, input.yearly));
+        if (!editor.repeatChosen)
+            return Report(dialog, ChangeSeries(model, input.selected, input.text, nullptr));
+        return ReadRule(dialog, editor, item.series->recurrence.startDay, &rule) &&
+               Report(dialog, ChangeSeries(model, input.selected, input.text, &rule));
+    }
+    if (repeats)
+        return ReadRule(dialog, editor, editor.dayNumber, &rule) &&
+               Report(dialog, MakeSeries(model, input.selected, editor.dayNumber, input.text, rule));
+    ChangeItem(model, input.selected, input.text, input.yearly);
+    return true;
+}
+
+// The selected event's text and Repeat on the controls.
+void ShowItem(HWND dialog, EditorState& editor, int index)
+{
+    const EditorItem& item = editor.model.items[index];
+    SetDlgItemTextA(dialog, IDC_EVENT_TEXT, item.text);
+    if (item.series != nullptr) {
+        ShowSeriesRepeat(dialog, editor, *item.series);
+    } else {
+        ShowNoRepeat(dialog, editor);
+        CheckDlgButton(dialog, IDC_EVENT_YEARLY, item.yearly ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+// The list's line of an item made again, the item selected.
+void RefreshLine(HWND dialog, const EditorState& editor, int index)
+{
+    char line[LIST_LINE_SIZE];
+    ListLineOf(editor, editor.model.items[index], line, sizeof line);
+    HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
+    SendMessageA(list, LB_DELETESTRING, index, 0);
+    SendMessageA(list, LB_INSERTSTRING, index, reinterpret_cast<LPARAM>(line));
+    SendMessageA(list, LB_SETCURSEL, index, 0);
+    UpdateListExtent(dialog);
 }
 
 void OnAdd(HWND dialog, EditorState& editor)
@@ -288,7 +400,7 @@ void OnAdd(HWND dialog, EditorState& editor)
     if (!CheckInputText(dialog, input) || !AddToCopy(dialog, editor, input))
         return;
     char line[LIST_LINE_SIZE];
-    ListLineOf(editor.model.items[editor.model.itemCount - 1], line, sizeof line);
+    ListLineOf(editor, editor.model.items[editor.model.itemCount - 1], line, sizeof line);
     LRESULT added = SendDlgItemMessageA(dialog, IDC_EVENT_ITEMS, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     if (added == LB_ERR || added == LB_ERRSPACE) {
         DeleteItem(editor.model, editor.model.itemCount - 1);
@@ -306,17 +418,22 @@ void OnChange(HWND dialog, EditorState& editor)
 {
     char text[EDITOR_TEXT_SIZE];
     EditorInput input = InputOf(dialog, editor, text);
-    if (input.selected < 0 || !CheckInputText(dialog, input))
+    if (input.selected < 0 || !CheckInputText(dialog, input) || !ChangeInCopy(dialog, editor, input))
         return;
-    ChangeItem(editor.model, input.selected, input.text, input.yearly);
-    char line[LIST_LINE_SIZE];
-    ListLineOf(editor.model.items[input.selected], line, sizeof line);
-    HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
-    SendMessageA(list, LB_DELETESTRING, input.selected, 0);
-    SendMessageA(list, LB_INSERTSTRING, input.selected, reinterpret_cast<LPARAM>(line));
-    SendMessageA(list, LB_SETCURSEL, input.selected, 0);
-    UpdateListExtent(dialog);
+    RefreshLine(dialog, editor, input.selected);
+    ShowItem(dialog, editor, input.selected);
     MoveFocus(dialog, IDC_EVENT_ITEMS);
+    UpdateButtons(dialog, editor);
+}
+
+void OnSkip(HWND dialog, EditorState& editor)
+{
+    int index = SelectedIndex(dialog, editor);
+    if (index < 0 || !Report(dialog, SkipSeriesDay(editor.model, index, editor.dayNumber)))
+        return;
+    RefreshLine(dialog, editor, index);
+    ShowItem(dialog, editor, index);
+    UpdateButtons(dialog, editor);
 }
 
 void OnDelete(HWND dialog, EditorState& editor)
@@ -338,66 +455,21 @@ void OnDelete(HWND dialog, EditorState& editor)
 void OnSelect(HWND dialog, EditorState& editor)
 {
     int index = SelectedIndex(dialog, editor);
-    if (index >= 0) {
-        const EditorItem& item = editor.model.items[index];
-        SetDlgItemTextA(dialog, IDC_EVENT_TEXT, item.text);
-        CheckDlgButton(dialog, IDC_EVENT_YEARLY, item.yearly ? BST_CHECKED : BST_UNCHECKED);
-    }
+    if (index >= 0)
+        ShowItem(dialog, editor, index);
     UpdateButtons(dialog, editor);
 }
 
-// A record goes when the user deleted it or when OK added its changed line.
-bool IsToBeRemoved(const EditorModel& model, const EventRecord* record)
+// The user changed a Repeat control: the field's event will take it.
+void OnRepeatChange(HWND dialog, EditorState& editor)
 {
-    for (int i = 0; i < model.deletedCount; ++i)
-        if (model.deleted[i] == record)
-            return true;
-    for (int i = 0; i < model.itemCount; ++i)
-        if (model.items[i].replaced && model.items[i].original == record)
-            return true;
-    return false;
-}
-
-// New and changed events are added first, so that a changed event whose new
-// line cannot be added keeps its old record. The removals then go by one
-// walk, comparing records only by address, so that a record is removed only
-// while the list still holds it.
-void ApplyChanges(HWND dialog, EditorState& editor)
-{
-    EventCollection* events = editor.events;
-    const EventOperations* table = events->operations;
-    bool changed = false;
-    bool failed = false;
-    for (int i = 0; i < editor.model.itemCount; ++i) {
-        EditorItem& item = editor.model.items[i];
-        if (!NeedsAdding(item))
-            continue;
-        char line[EVENT_LINE_MAX + 2];
-        FormatText(line, sizeof line, "%02d/%02d/%04d ", static_cast<int>(editor.date.month + 1),
-                   static_cast<int>(editor.date.day), item.yearly ? 0 : static_cast<int>(editor.date.year));
-        AppendText(line, sizeof line, item.text);
-        if (table->AddFromText(events, line) == nullptr) {
-            failed = true;
-            continue;
-        }
-        changed = true;
-        item.replaced = item.original != nullptr;
-    }
-    table->Rewind(events);
-    while (EventRecord* record = table->Next(events)) {
-        if (IsToBeRemoved(editor.model, record)) {
-            table->Remove(events, record);
-            changed = true;
-        }
-    }
-    if (changed && editor.state != nullptr)
-        editor.state->dirty = 1;
-    if (failed)
-        ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
+    editor.repeatChosen = true;
+    UpdateRepeatControls(dialog, editor.repeat);
+    UpdateDefaultButton(dialog, editor);
 }
 
 // Save changes keeps what the field still holds as well: a typed text is
-// added, a changed text or mark of the selected event goes to it.
+// added, a changed text, mark or repeat of the selected event goes to it.
 void OnSave(HWND dialog, EditorState& editor)
 {
     char text[EDITOR_TEXT_SIZE];
@@ -408,12 +480,14 @@ void OnSave(HWND dialog, EditorState& editor)
             return;
         break;
     case PENDING_CHANGE:
-        ChangeItem(editor.model, input.selected, input.text, input.yearly);
+        if (!ChangeInCopy(dialog, editor, input))
+            return;
         break;
     case PENDING_NONE:
         break;
     }
-    ApplyChanges(dialog, editor);
+    if (!ApplyChanges(editor.events, editor.repeating, editor.date, editor.model, editor.state))
+        ShowMessage(dialog, IDS_NO_MEMORY, MB_ICONSTOP);
     EndDialog(dialog, IDOK);
 }
 
@@ -463,7 +537,7 @@ BOOL OnInitDialog(HWND dialog, EditorState* editor)
     HWND list = GetDlgItem(dialog, IDC_EVENT_ITEMS);
     for (int i = 0; i < editor->model.itemCount; ++i) {
         char line[LIST_LINE_SIZE];
-        ListLineOf(editor->model.items[i], line, sizeof line);
+        ListLineOf(*editor, editor->model.items[i], line, sizeof line);
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     }
     UpdateListExtent(dialog);
@@ -472,6 +546,7 @@ BOOL OnInitDialog(HWND dialog, EditorState* editor)
     editor->fieldProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
     ShowWindow(GetDlgItem(dialog, IDC_EVENT_PAST_NOTE), editor->pastDay ? SW_SHOWNA : SW_HIDE);
+    InitRepeatControls(dialog, &editor->repeat, editor->repeating != nullptr, editor->dayNumber);
     ClearInput(dialog, *editor);
     UpdateButtons(dialog, *editor);
     CentreOverOwner(dialog, GetWindow(dialog, GW_OWNER));
@@ -485,6 +560,7 @@ BOOL OnCommand(HWND dialog, EditorState& editor, WORD id, WORD code)
     case IDC_EVENT_ADD:    OnAdd(dialog, editor); return TRUE;
     case IDC_EVENT_CHANGE: OnChange(dialog, editor); return TRUE;
     case IDC_EVENT_DELETE: OnDelete(dialog, editor); return TRUE;
+    case IDC_EVENT_SKIP:   OnSkip(dialog, editor); return TRUE;
     case IDC_EVENT_ITEMS:
         if (code == LBN_SELCHANGE)
             OnSelect(dialog, editor);
@@ -495,6 +571,10 @@ BOOL OnCommand(HWND dialog, EditorState& editor, WORD id, WORD code)
         return TRUE;
     case IDOK:     OnSave(dialog, editor); return TRUE;
     case IDCANCEL: OnCancel(dialog, editor); return TRUE;
+    }
+    if (IsRepeatChange(dialog, editor.repeat, id, code)) {
+        OnRepeatChange(dialog, editor);
+        return TRUE;
     }
     return FALSE;
 }
@@ -520,13 +600,17 @@ INT_PTR CALLBACK EventEditorProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return OnCommand(dialog, *editor, LOWORD(wParam), HIWORD(wParam));
     case WM_VKEYTOITEM:
         return OnListKey(dialog, *editor, LOWORD(wParam));
+    case WM_HELP:
+        ShowEditorHelp(dialog, reinterpret_cast<const HELPINFO*>(lParam));
+        return TRUE;
     }
     return FALSE;
 }
 
-}  // namespace
-
-extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state)
+// The editor's work, for either entry point; repeating is null when the
+// program handed over no repeating events.
+void EditDay(HWND owner, EventCollection* events, RepeatingCollection* repeating, const EditDate* date,
+             AppStateRecord* state)
 {
     if (date == nullptr || !HasOperations(events))
         return;
@@ -537,12 +621,27 @@ extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const E
     EditorState editor = {};
     editor.events = events;
     editor.date = *date;
+    // A day the rule engine does not follow has no repeating events.
+    editor.repeating = HasRepeatingOperations(repeating) && RepeatDayOf(*date, &editor.dayNumber) ? repeating : nullptr;
     editor.pastDay = IsPastDay(*date);
     editor.state = state;
-    if (!CollectDay(editor))
+    if (!CollectDay(events, editor.repeating, editor.date, editor.model))
         ShowMessage(owner, IDS_NO_MEMORY, MB_ICONSTOP);
     else if (DialogBoxParamA(DllInstance, "DLG_EVENT_EDITOR", owner, EventEditorProc,
                              reinterpret_cast<LPARAM>(&editor)) == -1)
         MessageBeep(MB_ICONSTOP);
     FreeEditorModel(editor.model);
+}
+
+}  // namespace
+
+extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state)
+{
+    EditDay(owner, events, nullptr, date, state);
+}
+
+extern "C" void WINAPI DMEditEventsEx(HWND owner, EventCollection* events, RepeatingCollection* repeating,
+                                      const EditDate* date, AppStateRecord* state)
+{
+    EditDay(owner, events, repeating, date, state);
 }

@@ -16,6 +16,6 @@ tools/fuzz.sh -runs=20000
 
 cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j "$jobs"
-tools/check-sizes.sh build/win32/bin/DAYMARK.DLL 80
+tools/check-sizes.sh build/win32/bin/DAYMARK.DLL 96
 tools/check-sizes.sh build/win32/bin/daymark.exe 180
 tools/with-wine build/win32 ctest --preset win32

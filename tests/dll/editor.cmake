@@ -10,6 +10,8 @@ daymark_win_test(editor_win_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/editor_changes_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/about_box_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/editor_library_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/editor_repeat_test.cpp
+    ${CMAKE_SOURCE_DIR}/companion/repeating_bridge.cpp
     $<TARGET_OBJECTS:dm_editor_model> $<TARGET_OBJECTS:dm_editor> $<TARGET_OBJECTS:dm_common>)
 target_link_libraries(editor_win_tests PRIVATE comctl32 comdlg32)
 # The built library, found from the test program's own folder.

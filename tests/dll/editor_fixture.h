@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 #include "calendar/event_store.h"
+#include "calendar/repeating_events.h"
 #include "companion/companion_api.h"
+#include "companion/repeating_bridge.h"
 #include "dll/event_editor.h"
 #include "tests/support/dialogs.h"
 
@@ -39,6 +41,24 @@ protected:
         EditorLocalTime = GetLocalTime;
         DestroyWindow(owner);
         DestroyEventList(list);
+        ClearRepeatingEvents(&repeating);
+    }
+
+    void FillSeries(const std::vector<const char*>& lines)
+    {
+        for (const char* line : lines)
+            ASSERT_NE(AddRepeatingLine(&repeating, line, nullptr), nullptr) << line;
+    }
+
+    // Every repeating event as its profile line, in list order.
+    std::vector<std::string> SeriesLines()
+    {
+        std::vector<std::string> lines;
+        for (RepeatingEvent* event = repeating.head; event; event = event->next) {
+            char line[REPEATING_LINE_MAX];
+            lines.push_back(FormatRepeatingLine(line, sizeof line, *event) ? line : "(does not format)");
+        }
+        return lines;
     }
 
     void Fill(const std::vector<const char*>& lines)
@@ -86,7 +106,25 @@ protected:
     }
     void Edit(const std::function<void(HWND)>& script) { Edit(SOLSTICE, SOLSTICE_CAPTION, script); }
 
+    // The same through the entry point that takes the repeating events too.
+    void EditWithSeries(const std::function<void(HWND)>& script)
+    {
+        RepeatingListCollection adapter;
+        OpenRepeatingCollection(&adapter, &repeating);
+        std::string failure = RunBeside(
+            [&] {
+                HWND dialog = WaitForDialog(SOLSTICE_CAPTION);
+                if (dialog == nullptr)
+                    return std::string("no dialog captioned ") + SOLSTICE_CAPTION;
+                script(dialog);
+                return std::string();
+            },
+            [&] { DMEditEventsEx(owner, &list->collection, &adapter.collection, &SOLSTICE, &state); });
+        EXPECT_EQ(failure, "");
+    }
+
     EventList* list = nullptr;
+    RepeatingList repeating = {};
     HWND owner = nullptr;
     AppStateRecord state = {};
 };

@@ -26,7 +26,7 @@ import hlp_reader  # noqa: E402
 from hlp_reader import FormatError  # noqa: E402
 
 BUILT_FILE = None
-CONTROL_CONTEXTS = (562, 565, 566, 568, 579, 585)
+CONTROL_CONTEXTS = (562, 565, 566, 568, 579, 585) + tuple(range(701, 711))
 # Topics of the contents that a dialog's F1 opens by number.
 DIALOG_CONTEXTS = (590,)
 
