@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "view/day_button_texts.h"
 #include "view/event_list.h"
+#include "view/regional_texts.h"
 #include "view/window_paint.h"
 
 namespace {
@@ -57,6 +58,12 @@ void ShowCalendarChange(HWND window, unsigned what)
     const bool newWindow = (what & SHOW_NEW_WINDOW) != 0;
     if (newWindow)
         what |= SHOW_MONTH | SHOW_EVENTS;
+    // The names and the first weekday may have changed with the options or
+    // the regional settings; the grid is laid out again from them.
+    if (what & (SHOW_NEW_WINDOW | SHOW_LOOK)) {
+        LoadRegionalTexts();
+        what |= SHOW_MONTH;
+    }
     bool newDay = false;
     if (what & SHOW_TODAY) {
         const CalendarDate before = Today;

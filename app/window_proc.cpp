@@ -136,6 +136,16 @@ static LRESULT OnDialogBorder(HWND window, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window, WM_DLGBORDER, wParam, lParam);
 }
 
+// A change of the regional settings ("intl") may change the names, the
+// headings' dates and the first day of the week.
+static LRESULT OnSettingChange(HWND window, LPARAM lParam)
+{
+    const char* section = reinterpret_cast<const char*>(lParam);
+    if (section && lstrcmpiA(section, "intl") == 0)
+        ShowCalendarChange(window, SHOW_LOOK);
+    return 0;
+}
+
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT refusal = 0;
@@ -151,6 +161,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         EndProgram(window);
         return 0;
     case WM_ERASEBKGND: return EraseMainWindowBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_SETTINGCHANGE: return OnSettingChange(window, lParam);
     case WM_SYSCOLORCHANGE:
         if (Ctl3dActive)
             Ctl3dColorChanged();

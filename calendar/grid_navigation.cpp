@@ -79,7 +79,7 @@ bool DateOfCell(const CalendarDate& displayed, const MonthGridRecord& grid, int 
     date->year = displayed.year;
     date->month = displayed.month;
     date->day = day;
-    date->weekday = WeekdayAfter(grid.firstColumn, day - 1);
+    date->weekday = WeekdayOfColumn(grid.firstColumn + day - 1, grid.weekStart);
     return true;
 }
 
@@ -95,7 +95,7 @@ CalendarDate MonthBeside(const CalendarDate& displayed, const MonthGridRecord& g
 {
     CalendarDate n = displayed;
     if (next) {
-        n.weekday = (grid.daysInMonth + grid.firstColumn) % 7;
+        n.weekday = WeekdayOfColumn(grid.firstColumn + grid.daysInMonth, grid.weekStart);
         n.day = 1;
         n.month = displayed.month + 1;
         if (n.month == 12) {
@@ -103,9 +103,7 @@ CalendarDate MonthBeside(const CalendarDate& displayed, const MonthGridRecord& g
             ++n.year;
         }
     } else {
-        n.weekday = grid.firstColumn - 1;
-        if (n.weekday == -1)
-            n.weekday = 6;
+        n.weekday = WeekdayOfColumn(grid.firstColumn - 1, grid.weekStart);
         n.month = displayed.month - 1;
         if (n.month == -1) {
             n.month = 11;

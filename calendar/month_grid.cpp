@@ -4,6 +4,7 @@
 #include "calendar/repeating_events.h"
 
 MonthGridRecord MonthGrid;
+int32_t GridWeekStart;
 int32_t DayCells[DAY_CELL_COUNT];
 int32_t MonthEventCounts[MONTH_DAY_SLOTS];
 
@@ -31,22 +32,41 @@ static void ForEachRepeatingDay(const CalendarDate& displayed, const RepeatingLi
     }
 }
 
+int NormalWeekday(int weekday)
+{
+    const int result = weekday % 7;
+    return result < 0 ? result + 7 : result;
+}
+
+int ColumnOfWeekday(int weekday, int weekStart)
+{
+    return NormalWeekday(weekday - NormalWeekday(weekStart));
+}
+
+int WeekdayOfColumn(int column, int weekStart)
+{
+    return NormalWeekday(column + NormalWeekday(weekStart));
+}
+
+MonthGridRecord MonthShape(const CalendarDate& displayed, int weekStart)
+{
+    MonthGridRecord shape;
+    shape.weekStart = NormalWeekday(weekStart);
+    shape.daysInMonth = DaysInMonth(displayed.month, displayed.year);
+    // The weekday of day 1, from the weekday of the displayed day.
+    const int firstWeekday = NormalWeekday(displayed.weekday - (displayed.day - 1) % 7);
+    shape.firstColumn = ColumnOfWeekday(firstWeekday, shape.weekStart);
+    shape.rows = (shape.firstColumn + shape.daysInMonth + 6) / 7;
+    return shape;
+}
+
 void ComputeMonthGrid(const CalendarDate& displayed, const CalendarDate& today, EventList* events,
                       MonthGridRecord* grid, int32_t cells[DAY_CELL_COUNT], const RepeatingList* repeating,
-                      int32_t counts[MONTH_DAY_SLOTS])
+                      int32_t counts[MONTH_DAY_SLOTS], int weekStart)
 {
-    int days = DaysInMonth(displayed.month, displayed.year);
-    int first = displayed.weekday - (displayed.day % 7) + 1;
-    if (first > 6)
-        first -= 7;
-    if (first < 0)
-        first += 7;
-    int rows = (days + first) / 7;
-    if (7 * rows - first < days)
-        ++rows;
-    grid->rows = rows;
-    grid->firstColumn = first;
-    grid->daysInMonth = days;
+    *grid = MonthShape(displayed, weekStart);
+    const int days = grid->daysInMonth;
+    const int first = grid->firstColumn;
 
     for (int k = 0; k < DAY_CELL_COUNT; ++k)
         cells[k] = 0;
@@ -87,5 +107,6 @@ void CountMonthEvents(const CalendarDate& displayed, EventList* events, int32_t 
 
 void BuildMonthGrid()
 {
-    ComputeMonthGrid(DisplayedDate, Today, Events, &MonthGrid, DayCells, &RepeatingEvents, MonthEventCounts);
+    ComputeMonthGrid(DisplayedDate, Today, Events, &MonthGrid, DayCells, &RepeatingEvents, MonthEventCounts,
+                     GridWeekStart);
 }

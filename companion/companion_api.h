@@ -8,6 +8,7 @@
 #include "base/app_state.h"
 #include "calendar/event_store.h"
 #include "settings/settings.h"
+#include "companion/more_settings.h"
 
 // The day the event editor opens on.
 struct EditDate {
@@ -68,6 +69,11 @@ void WINAPI DMConfigure(HWND owner, int32_t* general, int32_t* changeFlags, Colo
 void WINAPI DMConfigureEx(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
                           ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
                           char* bitmapPath, int32_t* remindBefore);
+// DMConfigure with the settings of MoreSettings, as many as its size holds;
+// a null record is none. The program prefers it to DMConfigureEx.
+void WINAPI DMConfigureMore(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
+                            ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                            char* bitmapPath, MoreSettings* more);
 }
 
 // The entry points' types, as GetProcAddress hands them out.
@@ -79,3 +85,5 @@ using DMConfigureFunction = void(WINAPI*)(HWND, int32_t*, int32_t*, ColorRef*, C
                                            char*, char*);
 using DMConfigureExFunction = void(WINAPI*)(HWND, int32_t*, int32_t*, ColorRef*, ColorRef*, LOGFONTA*, HFONT*,
                                              char*, char*, int32_t*);
+using DMConfigureMoreFunction = void(WINAPI*)(HWND, int32_t*, int32_t*, ColorRef*, ColorRef*, LOGFONTA*, HFONT*,
+                                               char*, char*, MoreSettings*);

@@ -106,6 +106,49 @@ void RunAboutBox(HWND owner)
     EndCompanionCall(owner);
 }
 
+// The settings beyond the general table, as this program knows them.
+static MoreSettings CurrentMoreSettings()
+{
+    MoreSettings more = {};
+    more.size = sizeof more;
+    more.remindBefore = RemindBefore;
+    more.weekStart = WeekStart;
+    more.useRegional = UseRegional;
+    return more;
+}
+
+// No change flag tells of these; they are compared here.
+static void TakeMoreSettings(const MoreSettings& more)
+{
+    const int32_t remindBefore = ClampRemindBefore(more.remindBefore);
+    const int32_t weekStart = ClampWeekStart(more.weekStart);
+    const int32_t useRegional = ClampUseRegional(more.useRegional);
+    if (remindBefore != RemindBefore || weekStart != WeekStart || useRegional != UseRegional)
+        AppState.dirty = 1;
+    RemindBefore = remindBefore;
+    WeekStart = weekStart;
+    UseRegional = useRegional;
+}
+
+// The newest entry point the library has: DMConfigureMore, then
+// DMConfigureEx (the lead time alone), then DMConfigure.
+static void CallConfigure(HWND owner, DMConfigureFunction configure, int32_t* general, MoreSettings* more)
+{
+    auto configureMore = ProcAs<DMConfigureMoreFunction>(OptionalCompanionEntry("DMConfigureMore"));
+    auto configureEx = ProcAs<DMConfigureExFunction>(OptionalCompanionEntry("DMConfigureEx"));
+    LOGFONTA* fonts = reinterpret_cast<LOGFONTA*>(FontTable);
+    HFONT* created = reinterpret_cast<HFONT*>(CreatedFonts);
+    if (configureMore)
+        configureMore(owner, general, ChangeFlags, ColorTable, CustomColors, fonts, created, &SoundTable[0][0],
+                      BitmapPath, more);
+    else if (configureEx)
+        configureEx(owner, general, ChangeFlags, ColorTable, CustomColors, fonts, created, &SoundTable[0][0],
+                    BitmapPath, &more->remindBefore);
+    else
+        configure(owner, general, ChangeFlags, ColorTable, CustomColors, fonts, created, &SoundTable[0][0],
+                  BitmapPath);
+}
+
 bool RunOptionsDialog(HWND owner)
 {
     int32_t general[GENERAL_SETTING_COUNT];
@@ -114,24 +157,13 @@ bool RunOptionsDialog(HWND owner)
     auto configure = ProcAs<DMConfigureFunction>(CompanionEntry(owner, "DMConfigure"));
     if (!configure)
         return false;
-    auto configureEx = ProcAs<DMConfigureExFunction>(OptionalCompanionEntry("DMConfigureEx"));
-    int32_t remindBefore = RemindBefore;
+    MoreSettings more = CurrentMoreSettings();
     BeginCompanionCall();
-    if (configureEx)
-        configureEx(owner, general, ChangeFlags, ColorTable, CustomColors, reinterpret_cast<LOGFONTA*>(FontTable),
-                    reinterpret_cast<HFONT*>(CreatedFonts), &SoundTable[0][0], BitmapPath, &remindBefore);
-    else
-        configure(owner, general, ChangeFlags, ColorTable, CustomColors, reinterpret_cast<LOGFONTA*>(FontTable),
-                  reinterpret_cast<HFONT*>(CreatedFonts), &SoundTable[0][0], BitmapPath);
+    CallConfigure(owner, configure, general, &more);
     EndCompanionCall(owner);
 
     std::memcpy(&GeneralSettings, general, sizeof general);
-    // No change flag tells of the lead time; it is compared here.
-    remindBefore = ClampRemindBefore(remindBefore);
-    if (remindBefore != RemindBefore) {
-        RemindBefore = remindBefore;
-        AppState.dirty = 1;
-    }
+    TakeMoreSettings(more);
     // The library makes the fonts it changed at their stored size; on a
     // larger display they are made again at the display's size.
     if (DisplayDpi() > STANDARD_DPI)

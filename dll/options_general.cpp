@@ -1,7 +1,8 @@
 // The General page: the flags, the bounded numbers, the bullet, when the
-// window is restored at a new day and how long before a timed event its
-// reminder shows.
+// window is restored at a new day, how long before a timed event its
+// reminder shows, the first day of the week and the regional texts.
 #include <windows.h>
+#include <cstddef>
 #include "dll/options_fields.h"
 #include "dll/options_ids.h"
 #include "dll/options_sheet.h"
@@ -37,6 +38,10 @@ constexpr int REMIND_CONTROLS[] = {IDC_OPT_REMIND_LABEL, IDC_OPT_REMIND_BEFORE, 
 constexpr int32_t REMIND_BEFORE_LOW = 0;
 constexpr int32_t REMIND_BEFORE_HIGH = 1440;
 
+constexpr int WEEK_CONTROLS[] = {IDC_OPT_WEEK_START_LABEL, IDC_OPT_WEEK_START};
+constexpr UINT WEEK_START_CHOICES[] = {IDS_OPT_WEEK_SUNDAY, IDS_OPT_WEEK_MONDAY, IDS_OPT_WEEK_REGIONAL};
+constexpr int WEEK_START_CHOICE_COUNT = 3;
+
 constexpr UINT POPUP_CHOICES[] = {IDS_OPT_POPUP_NEVER, IDS_OPT_POPUP_EVENTS, IDS_OPT_POPUP_ALWAYS};
 constexpr int POPUP_CHOICE_COUNT = 3;
 constexpr int NUMBER_TEXT_LIMIT = 6;
@@ -70,26 +75,85 @@ void ShowGeneralValues(HWND page, const int32_t* general)
     SendMessageA(choices, CB_SETCURSEL, popup >= 0 && popup < POPUP_CHOICE_COUNT ? popup : -1, 0);
 }
 
+void HideControl(HWND page, int control)
+{
+    ShowWindow(GetDlgItem(page, control), SW_HIDE);
+    EnableWindow(GetDlgItem(page, control), FALSE);
+}
+
+bool HasRemindBefore(const OptionsDialogState* state)
+{
+    return HasMoreSetting(state, offsetof(MoreSettings, remindBefore));
+}
+
+bool HasWeekStart(const OptionsDialogState* state)
+{
+    return HasMoreSetting(state, offsetof(MoreSettings, weekStart));
+}
+
+bool HasUseRegional(const OptionsDialogState* state)
+{
+    return HasMoreSetting(state, offsetof(MoreSettings, useRegional));
+}
+
 // A program that hands over no lead time gets no field for it.
 void ShowRemindBefore(HWND page, const OptionsDialogState* state)
 {
-    if (!state->hasRemindBefore) {
-        for (int control : REMIND_CONTROLS) {
-            ShowWindow(GetDlgItem(page, control), SW_HIDE);
-            EnableWindow(GetDlgItem(page, control), FALSE);
-        }
+    if (!HasRemindBefore(state)) {
+        for (int control : REMIND_CONTROLS)
+            HideControl(page, control);
         return;
     }
     SendDlgItemMessageA(page, IDC_OPT_REMIND_BEFORE, EM_LIMITTEXT, NUMBER_TEXT_LIMIT, 0);
-    SetDlgItemInt(page, IDC_OPT_REMIND_BEFORE, state->remindBefore, TRUE);
+    SetDlgItemInt(page, IDC_OPT_REMIND_BEFORE, state->more.remindBefore, TRUE);
 }
 
 bool ReadRemindBefore(HWND page, OptionsDialogState* state, bool report)
 {
-    if (!state->hasRemindBefore)
+    if (!HasRemindBefore(state))
         return true;
     return ReadNumberField(page, IDC_OPT_REMIND_BEFORE, IDS_OPT_REMIND_BEFORE, REMIND_BEFORE_LOW,
-                           REMIND_BEFORE_HIGH, &state->remindBefore, report);
+                           REMIND_BEFORE_HIGH, &state->more.remindBefore, report);
+}
+
+// The first day of the week and the regional texts, where the program
+// hands them over; the group goes when neither is.
+void ShowCalendarChoices(HWND page, const OptionsDialogState* state)
+{
+    if (HasWeekStart(state)) {
+        HWND choices = GetDlgItem(page, IDC_OPT_WEEK_START);
+        for (UINT id : WEEK_START_CHOICES) {
+            char text[64];
+            LoadOptionsText(id, text, sizeof text);
+            SendMessageA(choices, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        }
+        const int32_t weekStart = state->more.weekStart;
+        SendMessageA(choices, CB_SETCURSEL, weekStart >= 0 && weekStart < WEEK_START_CHOICE_COUNT ? weekStart : 0, 0);
+    } else {
+        for (int control : WEEK_CONTROLS)
+            HideControl(page, control);
+    }
+    if (HasUseRegional(state))
+        CheckDlgButton(page, IDC_OPT_USE_REGIONAL, state->more.useRegional ? BST_CHECKED : BST_UNCHECKED);
+    else
+        HideControl(page, IDC_OPT_USE_REGIONAL);
+    if (!HasWeekStart(state) && !HasUseRegional(state))
+        HideControl(page, IDC_OPT_CALENDAR_GROUP);
+}
+
+void ReadCalendarChoices(HWND page, OptionsDialogState* state)
+{
+    if (HasWeekStart(state)) {
+        LRESULT choice = SendDlgItemMessageA(page, IDC_OPT_WEEK_START, CB_GETCURSEL, 0, 0);
+        if (choice >= 0 && choice < WEEK_START_CHOICE_COUNT)
+            state->more.weekStart = static_cast<int32_t>(choice);
+    }
+    if (HasUseRegional(state)) {
+        // The stored value stays while the box says the same.
+        const bool checked = IsDlgButtonChecked(page, IDC_OPT_USE_REGIONAL) == BST_CHECKED;
+        if (checked != (state->more.useRegional != 0))
+            state->more.useRegional = checked ? 1 : 0;
+    }
 }
 
 bool ReadBullet(HWND page, int32_t* code, bool report)
@@ -148,6 +212,7 @@ INT_PTR OnInitDialog(HWND page, LPARAM lParam)
     OptionsDialogState* state = GetOptionsState(page);
     ShowGeneralValues(page, state->working.general);
     ShowRemindBefore(page, state);
+    ShowCalendarChoices(page, state);
     return TRUE;
 }
 
@@ -164,6 +229,7 @@ INT_PTR OnNotify(HWND page, const NMHDR* header)
     case PSN_APPLY:
         ReadGeneralValues(page, state->working.general, false);
         ReadRemindBefore(page, state, false);
+        ReadCalendarChoices(page, state);
         return AcceptOnApply(page);
     }
     return FALSE;

@@ -17,6 +17,10 @@
 #define IDC_OPT_REMIND_BEFORE   211
 #define IDC_OPT_REMIND_LABEL    212
 #define IDC_OPT_REMIND_UNIT     213
+#define IDC_OPT_WEEK_START      214
+#define IDC_OPT_WEEK_START_LABEL 215
+#define IDC_OPT_USE_REGIONAL    216
+#define IDC_OPT_CALENDAR_GROUP  217
 
 /* Colours page: one button and one swatch per colour slot, slot added. */
 #define IDC_OPT_COLOR_BASE      220
@@ -63,5 +67,8 @@
 #define IDS_OPT_BITMAP_UNSUPPORTED 349
 #define IDS_OPT_BITMAP_TOO_LARGE   350
 #define IDS_OPT_REMIND_BEFORE      351
+#define IDS_OPT_WEEK_SUNDAY        352
+#define IDS_OPT_WEEK_MONDAY        353
+#define IDS_OPT_WEEK_REGIONAL      354
 
 #endif

@@ -1,5 +1,6 @@
 #include "dll/options_sheet.h"
 #include <commctrl.h>
+#include <cstddef>
 #include "dll/dialog_position.h"
 #include "dll/options_dialog.h"
 #include "dll/options_fields.h"
@@ -83,8 +84,8 @@ INT_PTR AcceptOnApply(HWND page)
     return AnswerNotify(page, PSNRET_NOERROR);
 }
 
-// Both entry points: remindBefore is null when the program hands none.
-static void Configure(HWND owner, const OptionsTables& tables, int32_t* remindBefore)
+// Every entry point: more is null when the program hands no more settings.
+static void Configure(HWND owner, const OptionsTables& tables, MoreSettings* more)
 {
     if (!tables.changeFlags)
         return;
@@ -96,12 +97,10 @@ static void Configure(HWND owner, const OptionsTables& tables, int32_t* remindBe
     OptionsDialogState state = {};
     ReadOptionsTables(tables, &state.original);
     state.working = state.original;
-    state.hasRemindBefore = remindBefore != nullptr;
-    state.remindBefore = remindBefore ? *remindBefore : 0;
+    ReadMoreSettings(more, &state.more);
     if (RunOptionsSheet(owner, &state)) {
         WriteOptionsTables(state.original, state.working, tables);
-        if (remindBefore)
-            *remindBefore = state.remindBefore;
+        WriteMoreSettings(state.more, more);
     }
 }
 
@@ -122,5 +121,24 @@ extern "C" void WINAPI DMConfigureEx(HWND owner, int32_t* general, int32_t* chan
 {
     OptionsTables tables = {general, changeFlags, colors, customColors,
                             fontDescriptions, fonts, sounds, bitmapPath};
-    Configure(owner, tables, remindBefore);
+    if (!remindBefore) {
+        Configure(owner, tables, nullptr);
+        return;
+    }
+    // The lead time alone, as the first field of the record.
+    MoreSettings more = {};
+    more.size = static_cast<int32_t>(offsetof(MoreSettings, remindBefore) + sizeof more.remindBefore);
+    more.remindBefore = *remindBefore;
+    Configure(owner, tables, &more);
+    *remindBefore = more.remindBefore;
+}
+
+extern "C" void WINAPI DMConfigureMore(HWND owner, int32_t* general, int32_t* changeFlags,
+                                       COLORREF* colors, COLORREF* customColors,
+                                       LOGFONTA* fontDescriptions, HFONT* fonts, char* sounds,
+                                       char* bitmapPath, MoreSettings* more)
+{
+    OptionsTables tables = {general, changeFlags, colors, customColors,
+                            fontDescriptions, fonts, sounds, bitmapPath};
+    Configure(owner, tables, more);
 }

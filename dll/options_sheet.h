@@ -7,11 +7,17 @@ struct OptionsDialogState {
     OptionsValues original;  // the tables as handed over
     OptionsValues working;   // what the pages have made of them
     bool accepted;           // the sheet was closed with OK
-    // The reminders' lead time in minutes, where the program hands it over
-    // (DMConfigureEx); a program that calls DMConfigure has none.
-    bool hasRemindBefore;
-    int32_t remindBefore;
+    // The settings beyond the general table that the program hands over
+    // (DMConfigureMore, or DMConfigureEx with the lead time alone); a page
+    // shows a setting only where more.size holds it.
+    MoreSettings more;
 };
+
+// Whether the program handed over the field of MoreSettings at offset.
+inline bool HasMoreSetting(const OptionsDialogState* state, size_t offset)
+{
+    return MoreSettingsHold(state->more.size, offset);
+}
 
 // Every page keeps the shared state in DWLP_USER, set from its page lParam.
 void AttachOptionsState(HWND page, LPARAM initParam);

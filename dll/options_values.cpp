@@ -121,6 +121,31 @@ void WriteOptionsTables(const OptionsValues& before, const OptionsValues& after,
     ComputeChangeFlags(before, written, tables.changeFlags);
 }
 
+void ReadMoreSettings(const MoreSettings* caller, MoreSettings* values)
+{
+    std::memset(values, 0, sizeof *values);
+    if (!caller || caller->size <= 0)
+        return;
+    const size_t shared = static_cast<size_t>(caller->size) < sizeof *values ? static_cast<size_t>(caller->size)
+                                                                             : sizeof *values;
+    // Whole fields only: a size inside a field leaves that field out.
+    const size_t whole = shared / sizeof(int32_t) * sizeof(int32_t);
+    if (whole > sizeof values->size)
+        std::memcpy(reinterpret_cast<char*>(values) + sizeof values->size,
+                    reinterpret_cast<const char*>(caller) + sizeof caller->size, whole - sizeof values->size);
+    values->size = static_cast<int32_t>(whole);
+}
+
+void WriteMoreSettings(const MoreSettings& values, MoreSettings* caller)
+{
+    if (!caller || values.size <= static_cast<int32_t>(sizeof values.size))
+        return;
+    const size_t shared = static_cast<size_t>(values.size) < sizeof values ? static_cast<size_t>(values.size)
+                                                                          : sizeof values;
+    std::memcpy(reinterpret_cast<char*>(caller) + sizeof caller->size,
+                reinterpret_cast<const char*>(&values) + sizeof values.size, shared - sizeof values.size);
+}
+
 void ClearChangeFlags(int32_t* flags)
 {
     for (int i = 0; i < CHANGE_FLAG_COUNT; ++i)

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <cstdint>
 #include "settings/settings.h"
+#include "companion/more_settings.h"
 
 constexpr int CHANGE_FLAG_COUNT = 14;
 constexpr int CHANGE_BITMAP = 12;  // the background bitmap must be loaded again
@@ -56,6 +57,14 @@ LOGFONTA DrawableFont(const LOGFONTA& description);
 // deleted; if the new one cannot be made, that font keeps its old description.
 void WriteOptionsTables(const OptionsValues& before, const OptionsValues& after,
                         const OptionsTables& tables);
+
+// The fields of a caller's MoreSettings that this library knows: values
+// gets those within both records, its size says how far that is (0 for a
+// null record) and the fields past it are 0.
+void ReadMoreSettings(const MoreSettings* caller, MoreSettings* values);
+// Writes back the fields within values.size; the caller's size and any
+// field past it stay as they are.
+void WriteMoreSettings(const MoreSettings& values, MoreSettings* caller);
 
 // What Cancel leaves: every change flag 0, nothing else touched.
 void ClearChangeFlags(int32_t* flags);

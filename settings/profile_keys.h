@@ -27,6 +27,9 @@ extern const TextKey FONT_KEYS[FONT_SLOT_COUNT];
 extern const TextKey SOUND_KEYS[SOUND_SLOT_COUNT];
 // Read and written after the twelve; older versions ignore it.
 extern const TextKey REMIND_BEFORE_KEY;
+// Read after it, and written only where they stand or differ from the default.
+extern const TextKey WEEK_START_KEY;
+extern const TextKey USE_REGIONAL_KEY;
 
 constexpr size_t VALUE_LIMIT = 255;  // values are read as at most 254 characters and a terminator
 constexpr size_t VALUE_BUFFER_SIZE = 256;

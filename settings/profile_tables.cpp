@@ -32,6 +32,28 @@ void ReadRemindBefore(ProfileDocument* document)
     RemindBefore = ClampRemindBefore(RemindBefore);
 }
 
+// A key that is missing or no number gives 0, the default of both.
+int32_t ReadOptionalNumber(ProfileDocument* document, const TextKey& key)
+{
+    char value[VALUE_BUFFER_SIZE];
+    ReadValue(document, GENERAL_SECTION, key.key, key.fallback, value);
+    int32_t number = 0;
+    ReadDecimal(value, &number);
+    return number;
+}
+
+// A profile without the key stays without it while the setting keeps its default.
+bool PutOptionalNumber(ProfileDocument* document, const TextKey& key, int32_t number)
+{
+    const int section = FindSection(document, GENERAL_SECTION);
+    const bool present = section != NO_SECTION && FindKey(document, section, key.key) >= 0;
+    if (!present && number == 0)
+        return true;
+    char value[VALUE_BUFFER_SIZE];
+    FormatBounded(value, sizeof value, "%d", static_cast<int>(number));
+    return WriteProfileString(document, GENERAL_SECTION, key.key, value);
+}
+
 void ReadGeneral(ProfileDocument* document)
 {
     char value[VALUE_BUFFER_SIZE];
@@ -43,6 +65,8 @@ void ReadGeneral(ProfileDocument* document)
         ReadDecimal(value, &(GeneralSettings.*entry.field));
     }
     ReadRemindBefore(document);
+    WeekStart = ClampWeekStart(ReadOptionalNumber(document, WEEK_START_KEY));
+    UseRegional = ClampUseRegional(ReadOptionalNumber(document, USE_REGIONAL_KEY));
 }
 
 void ReadColors(ProfileDocument* document)
@@ -109,6 +133,8 @@ bool PutGeneral(ProfileDocument* document)
     }
     FormatBounded(value, sizeof value, "%d", static_cast<int>(ClampRemindBefore(RemindBefore)));
     ok &= WriteProfileString(document, GENERAL_SECTION, REMIND_BEFORE_KEY.key, value);
+    ok &= PutOptionalNumber(document, WEEK_START_KEY, ClampWeekStart(WeekStart));
+    ok &= PutOptionalNumber(document, USE_REGIONAL_KEY, ClampUseRegional(UseRegional));
     return ok;
 }
 

@@ -89,6 +89,19 @@ extern char SoundTable[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
 extern int32_t RemindBefore;
 constexpr int32_t REMIND_BEFORE_DEFAULT = 10;
 
+// [General] WeekStart: the day the grid's weeks start on, WEEK_START_*.
+// [General] UseRegional: 1 takes the month and weekday names and the list
+// headings' dates from the system's regional settings, 0 keeps the English
+// ones. Both are kept apart from GeneralSettings as RemindBefore is, and are
+// written only where the profile has them or they differ from the default.
+enum WeekStartSetting { WEEK_START_SUNDAY, WEEK_START_MONDAY, WEEK_START_REGIONAL };
+extern int32_t WeekStart;
+extern int32_t UseRegional;
+// A WeekStart value as used: one of WEEK_START_*, Sunday for any other.
+int32_t ClampWeekStart(int32_t value);
+// A UseRegional value as used: 0 or 1.
+int32_t ClampUseRegional(int32_t value);
+
 static_assert(sizeof(GeneralSettingsRecord) == GENERAL_SETTING_COUNT * 4, "twelve integers");
 static_assert(sizeof(LogFontA) == 60, "LOGFONTA layout");
 

@@ -145,16 +145,21 @@ void AddEventLine(const LineSink& sink, const EventRecord& record, char bullet)
 
 // The heading names the day shown, which for a yearly event of 29 February
 // in a common year is not the event's own date.
-void AddHeading(const LineSink& sink, int dayIndex, int32_t month, int32_t day)
+void AddHeading(const LineSink& sink, int dayIndex, int64_t year, int32_t month, int32_t day)
 {
     char line[LIST_LINE_SIZE];
-    if (dayIndex == 0)
+    if (dayIndex == 0) {
         CopyLine(line, "0Today -");
-    else if (dayIndex == 1)
+    } else if (dayIndex == 1) {
         CopyLine(line, "1Tomorrow -");
-    else
-        FormatBounded(line, sizeof line, "2%d days from today (%d/%d) -", dayIndex,
-                      static_cast<int>(month + 1), static_cast<int>(day));
+    } else {
+        char date[LIST_LINE_SIZE / 4] = "";
+        if (sink.dayMonth)
+            sink.dayMonth(year, static_cast<int>(month), static_cast<int>(day), date, sizeof date);
+        else
+            FormatBounded(date, sizeof date, "%d/%d", static_cast<int>(month + 1), static_cast<int>(day));
+        FormatBounded(line, sizeof line, "2%d days from today (%s) -", dayIndex, date);
+    }
     sink.add(line, sink.context);
 }
 
@@ -300,7 +305,7 @@ int ComposeEventLines(const LineSink& sink, EventList* events, const CalendarDat
         // the gathering holds go straight in, unordered.
         auto take = [&](const EventRecord* record) {
             if (count == 0)
-                AddHeading(sink, i, month, day);
+                AddHeading(sink, i, year, month, day);
             if (count < gather.capacity)
                 gather.events[count] = DayEvent{DayOrderOf(*record), record};
             else

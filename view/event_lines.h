@@ -26,6 +26,10 @@ using AddLineFunction = void (*)(const char* line, void* context);
 // length) whose width is at most room, 0 when none does.
 using TextFitFunction = int (*)(const char* text, int length, int room, void* context);
 
+// Writes a heading's day and month ("12/29" or as the regional settings
+// have it) into text, cut to size; month from 0, year in full.
+using DayMonthFunction = void (*)(int64_t year, int month, int day, char* text, size_t size);
+
 struct LineSink {
     TextWidthFunction width;
     AddLineFunction add;
@@ -34,6 +38,8 @@ struct LineSink {
     // With it each line is measured once; without it width is asked a few
     // times per line. Widths must grow with the length either way.
     TextFitFunction fit = nullptr;
+    // Without it the headings write month/day.
+    DayMonthFunction dayMonth = nullptr;
 };
 
 // Adds a composed first line ("3- text"), wrapped at blanks onto

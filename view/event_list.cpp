@@ -1,6 +1,7 @@
 #include "view/event_list.h"
 #include "calendar/repeating_events.h"
 #include "view/list_lines.h"
+#include "view/regional_texts.h"
 #include "view/window_place.h"
 #include "base/program.h"
 #include "view/sounds.h"
@@ -273,7 +274,7 @@ static void ComposeLines(HWND list, ListLines* lines)
     HGDIOBJ previous = dc ? SelectEventsFont(dc) : nullptr;
     ListFill fill{dc, lines, list, false, 0, {}};
     ReadCharacterWidths(&fill);
-    LineSink sink{MeasureText, KeepLine, &fill, TextRoom(list), FitText};
+    LineSink sink{MeasureText, KeepLine, &fill, TextRoom(list), FitText, RegionalDayMonth()};
     HasUpcomingEvents = ComposeEventLines(sink, Events, Today, LookAheadTable, GeneralSettings.LookAhead,
                                           GeneralSettings.BulletChar, &RepeatingEvents);
     if (dc) {

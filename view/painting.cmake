@@ -5,5 +5,6 @@ if(DAYMARK_WIN32)
         ${CMAKE_CURRENT_LIST_DIR}/day_button_texts.cpp
         ${CMAKE_CURRENT_LIST_DIR}/keyboard_cues.cpp
         ${CMAKE_CURRENT_LIST_DIR}/window_paint.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/regional_texts.cpp
         ${CMAKE_CURRENT_LIST_DIR}/masked_bitmap.cpp)
 endif()

@@ -4,6 +4,7 @@
 #include <cstring>
 #include "base/program.h"
 #include "calendar/dates.h"
+#include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "view/paint_geometry.h"
@@ -96,8 +97,44 @@ void SelectFontIfMade(HDC dc, FontSlot slot)
         SelectObject(dc, font);
 }
 
-// Three letters over each column in the standard layout, one in the
-// narrower alternative one. Returns the grid's horizontal centre.
+// How many bytes of name, cut at a character's end, fit in width: at least
+// one character, so that every column keeps a letter.
+int LengthThatFits(HDC dc, const char* name, int width)
+{
+    const int whole = static_cast<int>(std::strlen(name));
+    int fits = 0;
+    for (const char* next = name; *next != '\0';) {
+        const char* after = CharNextA(next);
+        if (after == next)
+            break;
+        const int length = static_cast<int>(after - name);
+        SIZE extent = {};
+        if (fits > 0 && (!GetTextExtentPointA(dc, name, length, &extent) || extent.cx > width))
+            break;
+        fits = length;
+        next = after;
+    }
+    return fits < whole ? fits : whole;
+}
+
+// The English names give their first three letters in the standard layout,
+// the first one in the narrower alternative one; regional abbreviations
+// come whole (one character in the alternative layout) and are cut to what
+// fits their column.
+int WeekdayNameLength(HDC dc, const char* name, int columnWidth)
+{
+    const int whole = static_cast<int>(std::strlen(name));
+    if (!ShownNames.regional) {
+        const int letters = GeneralSettings.AltLayout == 0 ? 3 : 1;
+        return letters < whole ? letters : whole;
+    }
+    if (GeneralSettings.AltLayout != 0 && whole > 0)
+        return static_cast<int>(CharNextA(name) - name);
+    return LengthThatFits(dc, name, columnWidth);
+}
+
+// The week's days over the columns, from the grid's first weekday.
+// Returns the grid's horizontal centre.
 int DrawWeekdayNames(HDC dc, HWND window, int gridTop)
 {
     SelectFontIfMade(dc, FT_WEEKDAY_NAME);
@@ -105,14 +142,16 @@ int DrawWeekdayNames(HDC dc, HWND window, int gridTop)
     GetTextMetricsA(dc, &metrics);
     SetTextColor(dc, ColorTable[CT_WEEKDAY_NAME]);
 
-    const int letters = GeneralSettings.AltLayout == 0 ? 3 : 1;
     const RECT middle = GetControlRect(window, FIRST_ROW_MIDDLE_BUTTON);
     const int y = CentredTop(gridTop, middle.top, metrics.tmHeight);
     for (int i = 0; i < 7; ++i) {
         const RECT column = GetControlRect(window, IDC_DAY_BASE + 1 + i);
+        const int weekday = WeekdayOfColumn(i, MonthGrid.weekStart);
+        const char* name = ShownNames.regional ? ShownShortWeekdayName(weekday) : WEEKDAY_NAMES[weekday];
+        const int length = WeekdayNameLength(dc, name, column.right - column.left);
         SIZE extent = {};
-        GetTextExtentPointA(dc, WEEKDAY_NAMES[i], letters, &extent);
-        TextOutA(dc, Half(column.left + column.right - extent.cx), y, WEEKDAY_NAMES[i], letters);
+        GetTextExtentPointA(dc, name, length, &extent);
+        TextOutA(dc, Half(column.left + column.right - extent.cx), y, name, length);
     }
     return Half(middle.left + middle.right);
 }
@@ -179,7 +218,7 @@ void DrawMonthTitle(HDC dc, int centreX, const RECT& grid, int clientWidth)
 {
     SelectFontIfMade(dc, FT_MONTH_NAME);
     const int month = DisplayedDate.month;
-    const char* name = (month >= 0 && month < 12) ? MONTH_NAMES[month] : "";
+    const char* name = ShownMonthName(month);
     char title[64];
     int length = FormatBounded(title, sizeof title, "%s, %d", name,
                                static_cast<int>(DisplayedDate.year + 1900));

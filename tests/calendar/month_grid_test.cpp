@@ -42,6 +42,26 @@ TEST(MonthGrid, ShapeOfTheMonth)
     }
 }
 
+// The first weekday is taken modulo a week, so that no value puts a day
+// outside the cells; the Python comparison covers 0 to 6 over three years.
+TEST(MonthGrid, AnyFirstWeekdayKeepsEveryDayInsideTheCells)
+{
+    const struct { int weekStart; int normal, firstColumn, rows; } cases[] = {
+        {7, 0, 6, 6}, {-6, 1, 5, 6}, {8, 1, 5, 6}, {-1, 6, 0, 5}, {-8, 6, 0, 5}, {1000004, 5, 1, 5},
+    };
+    for (const auto& c : cases) {
+        MonthGridRecord grid;
+        int32_t cells[DAY_CELL_COUNT];
+        // August 2026 begins on a Saturday.
+        ComputeMonthGrid(Date(2026, 7, 6, 1), Date(1990, 0, 1, 1), nullptr, &grid, cells, nullptr, nullptr,
+                         c.weekStart);
+        EXPECT_EQ(grid.weekStart, c.normal) << c.weekStart;
+        EXPECT_EQ(grid.firstColumn, c.firstColumn) << c.weekStart;
+        EXPECT_EQ(grid.rows, c.rows) << c.weekStart;
+        EXPECT_EQ(cells[grid.firstColumn + 31], 31) << c.weekStart;
+    }
+}
+
 class GridWithEvents : public ::testing::Test {
 protected:
     void SetUp() override { list = CreateEmptyEventList(); }

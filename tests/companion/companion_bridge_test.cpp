@@ -169,6 +169,48 @@ TEST_F(Bridge, OptionsEditTheLeadTimeWhereTheLibraryTakesIt)
     }
 }
 
+// A library that takes the record of more settings gets all of them, as a
+// copy with the size this program knows; what it leaves is brought within
+// the choices, saved, and the grid follows the first day of the week.
+TEST_F(Bridge, OptionsHandTheMoreSettingsRecordToALibraryThatTakesIt)
+{
+    const struct {
+        MoreSettings offered;
+        int32_t remindBefore, weekStart, useRegional;
+    } cases[] = {
+        {{0, 30, 1, 1}, 30, 1, 1},
+        {{0, 5000, 2, 0}, 1440, 2, 0},
+        {{0, -4, 9, 7}, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        PlaceLibrary("newer_companion.dll");
+        // December 2026 begins on a Tuesday.
+        Start("[General]\r\nRemindBefore=25\r\nWeekStart=1\r\nUseTray=0\r\n");
+        ASSERT_EQ(MonthGrid.firstColumn, 1);
+        Fake = FakeRecord{};
+        Fake.applyMore = 1;
+        Fake.newMore = c.offered;
+        SendMessageA(Window(), WM_COMMAND, IDM_OPTIONS, 0);
+
+        EXPECT_STREQ(Fake.lastEntry, "DMConfigureMore");
+        EXPECT_EQ(Fake.moreSeen.size, static_cast<int32_t>(sizeof(MoreSettings)));
+        EXPECT_EQ(Fake.moreSeen.remindBefore, 25);
+        EXPECT_EQ(Fake.moreSeen.weekStart, 1);
+        EXPECT_EQ(Fake.moreSeen.useRegional, 0);
+        EXPECT_EQ(RemindBefore, c.remindBefore);
+        EXPECT_EQ(WeekStart, c.weekStart);
+        EXPECT_EQ(UseRegional, c.useRegional);
+        // The fixture's regional settings are Wine's English (US) ones: Sunday first.
+        EXPECT_EQ(MonthGrid.firstColumn, c.weekStart == WEEK_START_MONDAY ? 1 : 2);
+        const std::string text = ProfileText();
+        EXPECT_NE(text.find("WeekStart=" + std::to_string(c.weekStart)), std::string::npos) << text;
+        EXPECT_NE(text.find("RemindBefore=" + std::to_string(c.remindBefore)), std::string::npos) << text;
+        EXPECT_EQ(AppState.dirty, 0);
+        DestroyWindow(Window());
+        Pump();
+    }
+}
+
 // The fixture's clock stands at noon: a reminder that falls due through
 // the editor's or the options' change shows as the dialog returns.
 TEST_F(Bridge, ChangesThatMakeAReminderDueShowItAtOnce)

@@ -79,6 +79,25 @@ extern "C" void WINAPI DMConfigureEx(HWND owner, int32_t* general, int32_t* chan
               bitmapPath);
 }
 
+// Exported only by the fake of a newer version (newer_companion.def).
+extern "C" void WINAPI DMConfigureMore(HWND owner, int32_t* general, int32_t* changeFlags, ColorRef* colors,
+                                       ColorRef* customColors, LOGFONTA* fontDescriptions, HFONT* fonts,
+                                       char* sounds, char* bitmapPath, MoreSettings* more)
+{
+    FakeRecord* record = Record("DMConfigureMore");
+    if (!record)
+        return;
+    record->more = more;
+    record->moreSeen = *more;
+    if (record->applyMore) {
+        const int32_t size = more->size;
+        *more = record->newMore;
+        more->size = size;
+    }
+    Configure(record, owner, general, changeFlags, colors, customColors, fontDescriptions, fonts, sounds,
+              bitmapPath);
+}
+
 extern "C" void WINAPI DMEditEvents(HWND owner, EventCollection* events, const EditDate* date, AppStateRecord* state)
 {
     FakeRecord* record = Record("DMEditEvents");

@@ -34,6 +34,10 @@ struct FakeRecord {
     int32_t remindBeforeSeen;
     int32_t newRemindBefore;  // written back when applyRemindBefore is set
     int applyRemindBefore;
+    MoreSettings* more;       // DMConfigureMore only
+    MoreSettings moreSeen;
+    MoreSettings newMore;     // its fields written back, the size kept, when applyMore is set
+    int applyMore;
 
     // DMEditEvents
     EventCollection* events;

@@ -1,6 +1,7 @@
 // The options sheet driven as a person would: controls changed by messages,
 // OK and Cancel pressed, refusals read from their message boxes.
 #include <gtest/gtest.h>
+#include <cstddef>
 #include <windows.h>
 #include <commctrl.h>
 #include <cstring>
@@ -279,6 +280,71 @@ TEST_F(OptionsDialog, RemindBeforeIsEditedWhereTheProgramHandsItOver)
             EXPECT_EQ(shown, "10") << c.name;
         }
         EXPECT_EQ(tables.remindBefore, c.expected) << c.name;
+        ExpectFlags({}, c.name);
+    }
+}
+
+// The record of more settings: the General page shows the fields that lie
+// within its size and writes back only those, on OK; a program of an
+// earlier version (a shorter record) or one that calls DMConfigure or
+// DMConfigureEx sees no calendar choices.
+TEST_F(OptionsDialog, TheFirstWeekdayAndTheRegionalTextsAreEditedWhereTheProgramHandsThemOver)
+{
+    constexpr int32_t FULL = sizeof(MoreSettings);
+    constexpr int32_t LEAD_TIME_ONLY = offsetof(MoreSettings, weekStart);
+    constexpr int32_t UP_TO_WEEK_START = offsetof(MoreSettings, useRegional);
+    struct Case {
+        const char* name;
+        bool hands;
+        int32_t size;
+        int button;
+        bool weekShown, regionalShown;
+        MoreSettings expected;
+    };
+    const Case cases[] = {
+        {"OK", true, FULL, PSBTN_OK, true, true, {FULL, 45, 2, 1}},
+        {"Cancel", true, FULL, PSBTN_CANCEL, true, true, {FULL, 10, 1, 0}},
+        {"a newer program's record", true, FULL + 8, PSBTN_OK, true, true, {FULL + 8, 45, 2, 1}},
+        {"without the regional texts", true, UP_TO_WEEK_START, PSBTN_OK, true, false, {UP_TO_WEEK_START, 45, 2, 0}},
+        {"lead time only", true, LEAD_TIME_ONLY, PSBTN_OK, false, false, {LEAD_TIME_ONLY, 45, 1, 0}},
+        {"DMConfigureEx", false, FULL, PSBTN_OK, false, false, {FULL, 10, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        tables.DeleteFonts();
+        tables.SetDefaults();
+        tables.handsMore = c.hands;
+        tables.more = MoreSettings{c.size, 10, 1, 0};
+        std::string weekShownText;
+        bool weekShown = false, regionalShown = false, groupShown = false, checked = true;
+        DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult*) {
+            HWND page = ShowPage(sheet, PAGE_GENERAL);
+            weekShown = IsWindowVisible(GetDlgItem(page, IDC_OPT_WEEK_START)) &&
+                        IsWindowVisible(GetDlgItem(page, IDC_OPT_WEEK_START_LABEL));
+            regionalShown = IsWindowVisible(GetDlgItem(page, IDC_OPT_USE_REGIONAL)) != 0;
+            groupShown = IsWindowVisible(GetDlgItem(page, IDC_OPT_CALENDAR_GROUP)) != 0;
+            weekShownText = ControlText(page, IDC_OPT_WEEK_START);
+            checked = IsDlgButtonChecked(page, IDC_OPT_USE_REGIONAL) == BST_CHECKED;
+            SetText(page, IDC_OPT_REMIND_BEFORE, "45");
+            if (weekShown)
+                ChooseItem(page, IDC_OPT_WEEK_START, 2);
+            if (regionalShown)
+                SetCheck(page, IDC_OPT_USE_REGIONAL, true);
+            PressSheetButton(sheet, c.button);
+            return true;
+        });
+        ASSERT_TRUE(result.finished) << c.name << ": " << result.failure;
+        EXPECT_EQ(weekShown, c.weekShown) << c.name;
+        EXPECT_EQ(regionalShown, c.regionalShown) << c.name;
+        EXPECT_EQ(groupShown, c.weekShown || c.regionalShown) << c.name;
+        if (c.weekShown)
+            EXPECT_EQ(weekShownText, "Monday") << c.name;
+        EXPECT_FALSE(checked) << c.name;
+        EXPECT_EQ(tables.more.size, c.expected.size) << c.name;
+        EXPECT_EQ(tables.more.remindBefore, c.expected.remindBefore) << c.name;
+        EXPECT_EQ(tables.more.weekStart, c.expected.weekStart) << c.name;
+        EXPECT_EQ(tables.more.useRegional, c.expected.useRegional) << c.name;
+        EXPECT_EQ(tables.afterMore[0], GARBAGE_FLAG) << c.name << ": past the record";
+        EXPECT_EQ(tables.afterMore[1], GARBAGE_FLAG) << c.name << ": past the record";
         ExpectFlags({}, c.name);
     }
 }

@@ -49,6 +49,9 @@ void ProgramTables::SetDefaults()
     strcpy(bitmapPath, "wood.bmp");
     remindBefore = 10;
     handsRemindBefore = true;
+    handsMore = false;
+    more = MoreSettings{static_cast<int32_t>(sizeof more), 10, 0, 0};
+    afterMore[0] = afterMore[1] = GARBAGE_FLAG;
 }
 
 void ProgramTables::DeleteFonts()
@@ -84,7 +87,11 @@ DriveResult RunOptionsSheet(ProgramTables* tables, const SheetScript& script, HW
             return result.failure;
         },
         [&] {
-            if (tables->handsRemindBefore)
+            if (tables->handsMore)
+                DMConfigureMore(owner, tables->general, tables->flags, tables->colors, tables->customColors,
+                                tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath,
+                                &tables->more);
+            else if (tables->handsRemindBefore)
                 DMConfigureEx(owner, tables->general, tables->flags, tables->colors, tables->customColors,
                               tables->fonts, tables->created, &tables->sounds[0][0], tables->bitmapPath,
                               &tables->remindBefore);

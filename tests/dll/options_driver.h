@@ -21,6 +21,11 @@ struct ProgramTables {
     char bitmapPath[PATH_FIELD_SIZE];
     int32_t remindBefore;
     bool handsRemindBefore;  // called through DMConfigureEx, else DMConfigure
+    // Called through DMConfigureMore with this record when set; room after
+    // it shows what a library must leave alone.
+    bool handsMore;
+    MoreSettings more;
+    int32_t afterMore[2];
 
     // The program's defaults, the fonts created from their descriptions,
     // and the change flags filled with a value DMConfigure must overwrite.

@@ -68,6 +68,8 @@ struct TablesSnapshot {
     LogFontA fonts[FONT_SLOT_COUNT];
     char sounds[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
     int32_t remindBefore;
+    int32_t weekStart;
+    int32_t useRegional;
 };
 
 TablesSnapshot TakeSnapshot()
@@ -82,6 +84,8 @@ TablesSnapshot TakeSnapshot()
     std::memcpy(s.fonts, FontTable, sizeof s.fonts);
     std::memcpy(s.sounds, SoundTable, sizeof s.sounds);
     s.remindBefore = RemindBefore;
+    s.weekStart = WeekStart;
+    s.useRegional = UseRegional;
     return s;
 }
 
@@ -206,6 +210,51 @@ TEST_F(ProfileSettings, RemindBeforeIsReadWithinItsBoundsAndSavedBack)
     }
     std::string general = SectionText(ReadWholeFile(profile), "General");
     EXPECT_TRUE(HasLine(general, "remindbefore=10")) << general;
+}
+
+TEST_F(ProfileSettings, WeekStartAndUseRegionalAreReadWithinTheirChoicesAndSavedBack)
+{
+    const struct { const char* weekStart; int32_t week; const char* useRegional; int32_t regional; } cases[] = {
+        {"1", 1, "1", 1}, {"2", 2, "0", 0}, {" 0 ", 0, "1", 1}, {"3", 0, "7", 1},
+        {"-1", 0, "-1", 1}, {"monday", 0, "yes", 0}, {"", 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        WriteWholeFile(profile, std::string("[General]\r\nweekstart=") + c.weekStart + "\r\nUseRegional=" +
+                                    c.useRegional + "\r\nUseSound=1\r\n");
+        Reload();
+        EXPECT_EQ(WeekStart, c.week) << '"' << c.weekStart << '"';
+        EXPECT_EQ(UseRegional, c.regional) << '"' << c.useRegional << '"';
+        ASSERT_TRUE(SaveSettings());
+        Reload();
+        EXPECT_EQ(WeekStart, c.week) << "saved back from \"" << c.weekStart << '"';
+        EXPECT_EQ(UseRegional, c.regional) << "saved back from \"" << c.useRegional << '"';
+    }
+    // Keys that stand are written back in their own spelling, at the default too.
+    std::string general = SectionText(ReadWholeFile(profile), "General");
+    EXPECT_TRUE(HasLine(general, "weekstart=0")) << general;
+    EXPECT_TRUE(HasLine(general, "UseRegional=0")) << general;
+}
+
+TEST_F(ProfileSettings, WeekStartAndUseRegionalAreAddedOnlyWhenTheyLeaveTheirDefaults)
+{
+    WriteWholeFile(profile, "[General]\r\nUseSound=1\r\n");
+    Reload();
+    EXPECT_EQ(WeekStart, WEEK_START_SUNDAY);
+    EXPECT_EQ(UseRegional, 0);
+    ASSERT_TRUE(SaveSettings());
+    std::string text = ReadWholeFile(profile);
+    EXPECT_EQ(text.find("WeekStart"), std::string::npos) << text;
+    EXPECT_EQ(text.find("UseRegional"), std::string::npos) << text;
+
+    WeekStart = WEEK_START_REGIONAL;
+    UseRegional = 1;
+    ASSERT_TRUE(SaveSettings());
+    std::string general = SectionText(ReadWholeFile(profile), "General");
+    EXPECT_TRUE(HasLine(general, "WeekStart=2")) << general;
+    EXPECT_TRUE(HasLine(general, "UseRegional=1")) << general;
+    Reload();
+    EXPECT_EQ(WeekStart, WEEK_START_REGIONAL);
+    EXPECT_EQ(UseRegional, 1);
 }
 
 TEST_F(ProfileSettings, OverlongValuesAreCutToTheirFields)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "calendar/date_names.h"
 #include "view/day_text.h"
 
 namespace {
@@ -55,6 +56,31 @@ TEST(DayText, FitsItsBufferAndIsCutInASmallerOne)
         EXPECT_EQ(small[size], 'x') << "nothing written past the buffer, size " << size;
     }
     EXPECT_EQ(FormatDayText(longest, true, 2, text, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The names the program put in ShownNames, as the regional settings gave them.
+TEST(DayText, TheShownNamesAreSpoken)
+{
+    const DateNamesRecord saved = ShownNames;
+    ShownNames.regional = true;
+    CopyDateName(ShownNames.weekdays[2], "Dienstag");
+    CopyDateName(ShownNames.months[11], "Dezember");
+    char text[DAY_TEXT_SIZE];
+    FormatDayText(Date(2026, 12, 22, 2), true, 1, text, sizeof text);
+    EXPECT_STREQ(text, "Dienstag, 22 Dezember 2026, today, 1 event");
+
+    // Names as long as their fields still give a whole, terminated text.
+    const std::string longest(DATE_NAME_SIZE - 1, 'w');
+    CopyDateName(ShownNames.weekdays[2], longest.c_str());
+    CopyDateName(ShownNames.months[11], longest.c_str());
+    EXPECT_EQ(FormatDayText(Date(2026, 12, 22, 2), true, 1, text, sizeof text),
+              static_cast<int>(DAY_TEXT_SIZE - 1));
+    EXPECT_EQ(std::string(text), (longest + ", 22 " + longest).substr(0, DAY_TEXT_SIZE - 1));
+    ShownNames = saved;
 }
 
 }  // namespace

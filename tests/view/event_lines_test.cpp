@@ -380,3 +380,38 @@ TEST(EventLines, MeasuresEachLineOnceWithFitAndAFewTimesWithWidth)
 }
 
 }  // namespace
+
+namespace {
+
+// As the regional settings might write a day: day first, and too long for
+// the room it is given, so that its cut shows.
+void DayFirst(int64_t year, int month, int day, char* text, size_t size)
+{
+    std::snprintf(text, size, "%02d.%02d. of the year %lld, and then some words more than fit in there, "
+                              "and more, and more, and more",
+                  day, month + 1, static_cast<long long>(year));
+}
+
+TEST(EventLines, LaterHeadingsWriteTheDayAsTheSinkSays)
+{
+    int32_t table[LOOK_AHEAD_SIZE];
+    const CalendarDate today = Day(2026, 12, 26);
+    FillLookAheadTable(today, table);
+    EventList* list = CreateEmptyEventList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(AddEvent(list, "12/29/2026 Bill"), nullptr);
+    ASSERT_NE(AddEvent(list, "01/02/2027 Party"), nullptr);
+    Lines lines;
+    LineSink sink{CountCharacters, Collect, &lines, 1000, nullptr, DayFirst};
+    ComposeEventLines(sink, list, today, table, 8, '-');
+    DestroyEventList(list);
+    ASSERT_EQ(lines.size(), 4u);
+    // The date has the room of a quarter line, cut and always terminated.
+    char whole[LIST_LINE_SIZE];
+    DayFirst(2026, 11, 29, whole, sizeof whole);
+    EXPECT_EQ(lines[0], "23 days from today (" + std::string(whole).substr(0, LIST_LINE_SIZE / 4 - 1) + ") -");
+    EXPECT_EQ(lines[2].substr(0, 38), "27 days from today (02.01. of the year");
+    EXPECT_NE(lines[2].find("2027"), std::string::npos) << lines[2];
+}
+
+}  // namespace

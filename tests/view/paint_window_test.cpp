@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 #include "app/app_globals.h"
+#include "calendar/date_names.h"
 #include "calendar/dates.h"
+#include "calendar/month_grid.h"
 #include "resources/resource.h"
 #include "settings/settings.h"
 #include "tests/view/paint_pixels.h"
@@ -253,6 +255,9 @@ TEST_F(WindowPaintTest, MonthTitleAndShadowAboveTheGrid)
     }
 }
 
+// The names over the columns from the grid's first weekday: the English
+// ones by three letters or one, regional abbreviations whole (one
+// character in the alternative layout) or cut to what fits the column.
 TEST_F(WindowPaintTest, WeekdayNamesThreeLettersOrOne)
 {
     HFONT font = static_cast<HFONT>(CreatedFonts[FT_WEEKDAY_NAME]);
@@ -261,24 +266,55 @@ TEST_F(WindowPaintTest, WeekdayNamesThreeLettersOrOne)
     TEXTMETRICA metrics = {};
     GetTextMetricsA(screen, &metrics);
 
-    const char* const names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    for (const Shape& shape : {STANDARD, ALTERNATIVE}) {
-        const int letters = shape.altLayout ? 1 : 3;
-        Canvas canvas(shape.client.cx, shape.client.cy);
-        PaintShape(shape, &canvas);
-        const int y = (shape.grid.top + shape.firstButton.y - metrics.tmHeight) / 2;
-        for (int i = 0; i < 7; ++i) {
-            const int left = shape.firstButton.x + i * shape.pitch.cx;
-            const int right = left + shape.button.cx;
-            SIZE extent = {};
-            GetTextExtentPoint32A(screen, names[i], letters, &extent);
-            RECT expected = ReferenceInk(font, names[i], letters);
-            OffsetRect(&expected, (left + right - extent.cx) / 2, y);
-            const RECT column = {left - 2, shape.grid.top + 1, right + 2, shape.firstButton.y};
-            EXPECT_EQ(Describe(InkBox(canvas, WEEKDAY, column)), Describe(expected))
-                << shape.name << " " << names[i];
+    const char* const english[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    const char* const regional[] = {"So.", "Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa."};
+    DateNamesRecord longNames;
+    SetEnglishNames(&longNames);
+    longNames.regional = true;
+    for (int d = 0; d < 7; ++d)
+        CopyDateName(longNames.shortWeekdays[d], regional[d]);
+    CopyDateName(longNames.shortWeekdays[3], "Mittwochmittwochmittwoch");
+    const struct {
+        const char* name;
+        int weekStart;
+        const DateNamesRecord* names;
+    } cases[] = {{"Sunday first", 0, nullptr}, {"Monday first", 1, nullptr},
+                 {"Saturday first", 6, nullptr}, {"regional, Monday first", 1, &longNames}};
+    const DateNamesRecord savedNames = ShownNames;
+    const MonthGridRecord savedGrid = MonthGrid;
+    for (const auto& c : cases) {
+        MonthGrid.weekStart = c.weekStart;
+        if (c.names)
+            ShownNames = *c.names;
+        for (const Shape& shape : {STANDARD, ALTERNATIVE}) {
+            Canvas canvas(shape.client.cx, shape.client.cy);
+            PaintShape(shape, &canvas);
+            const int y = (shape.grid.top + shape.firstButton.y - metrics.tmHeight) / 2;
+            for (int i = 0; i < 7; ++i) {
+                const int weekday = (i + c.weekStart) % 7;
+                const int left = shape.firstButton.x + i * shape.pitch.cx;
+                const int right = left + shape.button.cx;
+                const char* name = c.names ? ShownNames.shortWeekdays[weekday] : english[weekday];
+                int letters = shape.altLayout ? 1 : 3;
+                SIZE extent = {};
+                if (c.names && !shape.altLayout) {
+                    // The longest start that fits the column, one letter at least.
+                    letters = static_cast<int>(std::strlen(name));
+                    while (letters > 1 && GetTextExtentPoint32A(screen, name, letters, &extent) &&
+                           extent.cx > shape.button.cx)
+                        --letters;
+                }
+                GetTextExtentPoint32A(screen, name, letters, &extent);
+                RECT expected = ReferenceInk(font, name, letters);
+                OffsetRect(&expected, (left + right - extent.cx) / 2, y);
+                const RECT column = {left - 2, shape.grid.top + 1, right + 2, shape.firstButton.y};
+                EXPECT_EQ(Describe(InkBox(canvas, WEEKDAY, column)), Describe(expected))
+                    << c.name << ", " << shape.name << " " << name;
+            }
         }
+        ShownNames = savedNames;
     }
+    MonthGrid = savedGrid;
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
 }
