@@ -97,7 +97,7 @@ TEST(GridNavigation, AgreesWithTheLibraryCalendarOverSixYears)
 TEST(GridNavigation, CellsAndTheirDates)
 {
     // December 2026 begins on a Tuesday: cell 3 is the first, cell 33 the 31st.
-    const MonthGridRecord december = {5, 2, 31};
+    const MonthGridRecord december = {5, 2, 31, 0};
     const CalendarDate displayed = Date(2026, 12, 22, 2);
     const struct {
         int cell;

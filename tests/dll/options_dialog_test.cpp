@@ -336,8 +336,9 @@ TEST_F(OptionsDialog, TheFirstWeekdayAndTheRegionalTextsAreEditedWhereTheProgram
         EXPECT_EQ(weekShown, c.weekShown) << c.name;
         EXPECT_EQ(regionalShown, c.regionalShown) << c.name;
         EXPECT_EQ(groupShown, c.weekShown || c.regionalShown) << c.name;
-        if (c.weekShown)
+        if (c.weekShown) {
             EXPECT_EQ(weekShownText, "Monday") << c.name;
+        }
         EXPECT_FALSE(checked) << c.name;
         EXPECT_EQ(tables.more.size, c.expected.size) << c.name;
         EXPECT_EQ(tables.more.remindBefore, c.expected.remindBefore) << c.name;
