@@ -7,6 +7,7 @@
 #include "calendar/event_store.h"
 #include "calendar/repeating_events.h"
 #include "resources/resource.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ BOOL OnInit(HWND dialog, FindState* state)
     SendMessageA(field, EM_LIMITTEXT, FIND_TEXT_MAX, 0);
     state->fieldProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
-    if (!BuildEventSearch(&state->search, Events, &RepeatingEvents, Today, false)) {
+    // Past events are there to be found only where the start keeps them.
+    if (!BuildEventSearch(&state->search, Events, &RepeatingEvents, Today, KeepPastEvents != 0)) {
         char text[128];
         LoadText(IDS_FIND_NO_MEMORY, text, sizeof text);
         MessageBoxA(dialog, text, "Daymark", MB_ICONHAND | MB_OK);

@@ -14,10 +14,14 @@
 struct EditDate {
     int32_t year;   // full year, for example 2026
     int32_t month;  // 0 = January ... 11 = December
-    int32_t spare;  // always 0
+    int32_t flags;  // EDIT_* bits; 0 from a program that knows none, and a library may ignore them
     int32_t day;    // 1-31
 };
 static_assert(sizeof(EditDate) == 16, "EditDate is four 32-bit words");
+
+// The start keeps one-off events of past days: the editor does not warn
+// that they go.
+constexpr int32_t EDIT_KEEPS_PAST_EVENTS = 1;
 
 // DMConfigure writes every one of these flags, 0 = unchanged.
 constexpr int CHANGE_FLAG_COUNT = 14;

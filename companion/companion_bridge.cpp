@@ -82,7 +82,7 @@ bool RunEventEditor(HWND owner, int day)
     // A library of an earlier version edits one-off and yearly events only
     // and never sees the repeating ones.
     auto editEx = ProcAs<DMEditEventsExFunction>(OptionalCompanionEntry("DMEditEventsEx"));
-    EditDate date = {DisplayedDate.year + 1900, DisplayedDate.month, 0, day};
+    EditDate date = {DisplayedDate.year + 1900, DisplayedDate.month, KeepPastEvents ? EDIT_KEEPS_PAST_EVENTS : 0, day};
     const uint32_t changesBefore = EventChangeCount;
     BeginCompanionCall();
     if (editEx) {
@@ -114,6 +114,7 @@ static MoreSettings CurrentMoreSettings()
     more.remindBefore = RemindBefore;
     more.weekStart = WeekStart;
     more.useRegional = UseRegional;
+    more.keepPastEvents = KeepPastEvents;
     return more;
 }
 
@@ -123,11 +124,14 @@ static void TakeMoreSettings(const MoreSettings& more)
     const int32_t remindBefore = ClampRemindBefore(more.remindBefore);
     const int32_t weekStart = ClampWeekStart(more.weekStart);
     const int32_t useRegional = ClampUseRegional(more.useRegional);
-    if (remindBefore != RemindBefore || weekStart != WeekStart || useRegional != UseRegional)
+    const int32_t keepPastEvents = more.keepPastEvents != 0 ? 1 : 0;
+    if (remindBefore != RemindBefore || weekStart != WeekStart || useRegional != UseRegional ||
+        keepPastEvents != KeepPastEvents)
         AppState.dirty = 1;
     RemindBefore = remindBefore;
     WeekStart = weekStart;
     UseRegional = useRegional;
+    KeepPastEvents = keepPastEvents;
 }
 
 // The newest entry point the library has: DMConfigureMore, then

@@ -13,6 +13,7 @@ struct MoreSettings {
     int32_t remindBefore;   // as DMConfigureEx's table
     int32_t weekStart;      // 0 Sunday, 1 Monday, 2 regional
     int32_t useRegional;    // 0 or 1
+    int32_t keepPastEvents; // 0 or 1: no past one-off event is removed at start-up
 };
 
 // Whether a record of `size` bytes holds the field at `offset`.
@@ -20,4 +21,4 @@ inline bool MoreSettingsHold(int32_t size, size_t offset)
 {
     return size >= 0 && static_cast<size_t>(size) >= offset + sizeof(int32_t);
 }
-static_assert(sizeof(MoreSettings) == 16, "four 32-bit words");
+static_assert(sizeof(MoreSettings) == 20, "five 32-bit words");

@@ -623,7 +623,7 @@ void EditDay(HWND owner, EventCollection* events, RepeatingCollection* repeating
     editor.date = *date;
     // A day the rule engine does not follow has no repeating events.
     editor.repeating = HasRepeatingOperations(repeating) && RepeatDayOf(*date, &editor.dayNumber) ? repeating : nullptr;
-    editor.pastDay = IsPastDay(*date);
+    editor.pastDay = IsPastDay(*date) && (date->flags & EDIT_KEEPS_PAST_EVENTS) == 0;
     editor.state = state;
     if (!CollectDay(events, editor.repeating, editor.date, editor.model))
         ShowMessage(owner, IDS_NO_MEMORY, MB_ICONSTOP);

@@ -1,6 +1,7 @@
 // The General page: the flags, the bounded numbers, the bullet, when the
 // window is restored at a new day, how long before a timed event its
-// reminder shows, the first day of the week and the regional texts.
+// reminder shows, the first day of the week, the regional texts and
+// whether past events are kept.
 #include <windows.h>
 #include <cstddef>
 #include "dll/options_fields.h"
@@ -96,6 +97,30 @@ bool HasUseRegional(const OptionsDialogState* state)
     return HasMoreSetting(state, offsetof(MoreSettings, useRegional));
 }
 
+bool HasKeepPastEvents(const OptionsDialogState* state)
+{
+    return HasMoreSetting(state, offsetof(MoreSettings, keepPastEvents));
+}
+
+// A box of a setting of MoreSettings, or none where the program hands it not.
+void ShowMoreCheck(HWND page, int control, bool handed, int32_t value)
+{
+    if (handed)
+        CheckDlgButton(page, control, value ? BST_CHECKED : BST_UNCHECKED);
+    else
+        HideControl(page, control);
+}
+
+// The stored value stays while the box says the same.
+void ReadMoreCheck(HWND page, int control, bool handed, int32_t* value)
+{
+    if (!handed)
+        return;
+    const bool checked = IsDlgButtonChecked(page, control) == BST_CHECKED;
+    if (checked != (*value != 0))
+        *value = checked ? 1 : 0;
+}
+
 // A program that hands over no lead time gets no field for it.
 void ShowRemindBefore(HWND page, const OptionsDialogState* state)
 {
@@ -116,8 +141,8 @@ bool ReadRemindBefore(HWND page, OptionsDialogState* state, bool report)
                            REMIND_BEFORE_HIGH, &state->more.remindBefore, report);
 }
 
-// The first day of the week and the regional texts, where the program
-// hands them over; the group goes when neither is.
+// The first day of the week, the regional texts and whether past events
+// are kept, where the program hands them over; the group goes when none is.
 void ShowCalendarChoices(HWND page, const OptionsDialogState* state)
 {
     if (HasWeekStart(state)) {
@@ -133,11 +158,9 @@ void ShowCalendarChoices(HWND page, const OptionsDialogState* state)
         for (int control : WEEK_CONTROLS)
             HideControl(page, control);
     }
-    if (HasUseRegional(state))
-        CheckDlgButton(page, IDC_OPT_USE_REGIONAL, state->more.useRegional ? BST_CHECKED : BST_UNCHECKED);
-    else
-        HideControl(page, IDC_OPT_USE_REGIONAL);
-    if (!HasWeekStart(state) && !HasUseRegional(state))
+    ShowMoreCheck(page, IDC_OPT_USE_REGIONAL, HasUseRegional(state), state->more.useRegional);
+    ShowMoreCheck(page, IDC_OPT_KEEP_PAST, HasKeepPastEvents(state), state->more.keepPastEvents);
+    if (!HasWeekStart(state) && !HasUseRegional(state) && !HasKeepPastEvents(state))
         HideControl(page, IDC_OPT_CALENDAR_GROUP);
 }
 
@@ -148,12 +171,8 @@ void ReadCalendarChoices(HWND page, OptionsDialogState* state)
         if (choice >= 0 && choice < WEEK_START_CHOICE_COUNT)
             state->more.weekStart = static_cast<int32_t>(choice);
     }
-    if (HasUseRegional(state)) {
-        // The stored value stays while the box says the same.
-        const bool checked = IsDlgButtonChecked(page, IDC_OPT_USE_REGIONAL) == BST_CHECKED;
-        if (checked != (state->more.useRegional != 0))
-            state->more.useRegional = checked ? 1 : 0;
-    }
+    ReadMoreCheck(page, IDC_OPT_USE_REGIONAL, HasUseRegional(state), &state->more.useRegional);
+    ReadMoreCheck(page, IDC_OPT_KEEP_PAST, HasKeepPastEvents(state), &state->more.keepPastEvents);
 }
 
 bool ReadBullet(HWND page, int32_t* code, bool report)

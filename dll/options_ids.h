@@ -21,6 +21,7 @@
 #define IDC_OPT_WEEK_START_LABEL 215
 #define IDC_OPT_USE_REGIONAL    216
 #define IDC_OPT_CALENDAR_GROUP  217
+#define IDC_OPT_KEEP_PAST       218
 
 /* Colours page: one button and one swatch per colour slot, slot added. */
 #define IDC_OPT_COLOR_BASE      220

@@ -25,6 +25,7 @@ const GeneralKey GENERAL_KEYS[GENERAL_SETTING_COUNT] = {
 const TextKey REMIND_BEFORE_KEY = {"RemindBefore", "10"};
 const TextKey WEEK_START_KEY = {"WeekStart", "0"};
 const TextKey USE_REGIONAL_KEY = {"UseRegional", "0"};
+const TextKey KEEP_PAST_EVENTS_KEY = {"KeepPastEvents", "0"};
 
 const TextKey COLOR_KEYS[COLOR_SLOT_COUNT] = {
     {"MonthName", "ffff00"},   {"MonthShadow", "808080"},    {"Background", "808000"},

@@ -30,6 +30,7 @@ extern const TextKey REMIND_BEFORE_KEY;
 // Read after it, and written only where they stand or differ from the default.
 extern const TextKey WEEK_START_KEY;
 extern const TextKey USE_REGIONAL_KEY;
+extern const TextKey KEEP_PAST_EVENTS_KEY;
 
 constexpr size_t VALUE_LIMIT = 255;  // values are read as at most 254 characters and a terminator
 constexpr size_t VALUE_BUFFER_SIZE = 256;

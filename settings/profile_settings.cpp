@@ -127,10 +127,13 @@ bool LoadSettings()
         ShowReadOnlyBox();
     }
     Events = list;
-    PurgePastEvents(Events);
     ReadSettingsTables(&document);
-    if (PurgeEndedSeries(&RepeatingEvents, TodayNumber()))
-        AppState.dirty = 1;
+    // Past one-off events and ended series go, unless the user keeps them.
+    if (!KeepPastEvents) {
+        PurgePastEvents(Events);
+        if (PurgeEndedSeries(&RepeatingEvents, TodayNumber()))
+            AppState.dirty = 1;
+    }
     FreeProfile(&document);
     return true;
 }

@@ -67,6 +67,7 @@ void ReadGeneral(ProfileDocument* document)
     ReadRemindBefore(document);
     WeekStart = ClampWeekStart(ReadOptionalNumber(document, WEEK_START_KEY));
     UseRegional = ClampUseRegional(ReadOptionalNumber(document, USE_REGIONAL_KEY));
+    KeepPastEvents = ReadOptionalNumber(document, KEEP_PAST_EVENTS_KEY) != 0 ? 1 : 0;
 }
 
 void ReadColors(ProfileDocument* document)
@@ -135,6 +136,7 @@ bool PutGeneral(ProfileDocument* document)
     ok &= WriteProfileString(document, GENERAL_SECTION, REMIND_BEFORE_KEY.key, value);
     ok &= PutOptionalNumber(document, WEEK_START_KEY, ClampWeekStart(WeekStart));
     ok &= PutOptionalNumber(document, USE_REGIONAL_KEY, ClampUseRegional(UseRegional));
+    ok &= PutOptionalNumber(document, KEEP_PAST_EVENTS_KEY, KeepPastEvents != 0 ? 1 : 0);
     return ok;
 }
 

@@ -102,12 +102,18 @@ int32_t ClampWeekStart(int32_t value);
 // A UseRegional value as used: 0 or 1.
 int32_t ClampUseRegional(int32_t value);
 
+// [General] KeepPastEvents: 1 keeps one-off events whose day has passed
+// (and series that have ended), which the start otherwise removes; 0, the
+// default, removes them. Kept and written as UseRegional is.
+extern int32_t KeepPastEvents;
+
 static_assert(sizeof(GeneralSettingsRecord) == GENERAL_SETTING_COUNT * 4, "twelve integers");
 static_assert(sizeof(LogFontA) == 60, "LOGFONTA layout");
 
 // The whole profile file (settings/profile_settings.cpp, Win32 only).
-// LoadSettings creates Events from ProfilePath, purges past events and reads
-// every key; false only when the event list cannot be created.
+// LoadSettings creates Events from ProfilePath, reads every key and, unless
+// KeepPastEvents, purges past events; false only when the event list cannot
+// be created.
 bool LoadSettings();
 // Writes [Events] and then every key of every section; true and the dirty
 // flag cleared only when every write succeeded. A profile that could not be

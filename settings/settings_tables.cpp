@@ -12,6 +12,7 @@ char SoundTable[SOUND_SLOT_COUNT][PATH_FIELD_SIZE];
 int32_t RemindBefore;
 int32_t WeekStart;
 int32_t UseRegional;
+int32_t KeepPastEvents;
 
 int32_t ClampWeekStart(int32_t value)
 {
@@ -35,4 +36,5 @@ void ResetSettingsTables()
     RemindBefore = 0;
     WeekStart = 0;
     UseRegional = 0;
+    KeepPastEvents = 0;
 }

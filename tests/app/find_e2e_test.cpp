@@ -114,10 +114,16 @@ protected:
         CoUninitialize();
     }
 
-    void Start(const std::string& events, const std::string& moreSections = "")
+    void Start(const std::string& events, const std::string& moreSections = "", const std::string& general = "")
     {
-        const std::string profile = folder.file("find.ini");
-        WriteWholeFile(profile, "[Events]\r\n" + events + moreSections + "[General]\r\nUseTray=0\r\nUseSound=0\r\n");
+        WriteWholeFile(profile, "[Events]\r\n" + events + moreSections + "[General]\r\nUseTray=0\r\nUseSound=0\r\n" +
+                                    general);
+        Restart();
+    }
+
+    // The program again with the profile as the last run left it.
+    void Restart()
+    {
         // The time-out only ends a copy that the test failed to close.
         daymark = new RunningProgram(StartProgram(WinePath(DAYMARK_EXE), profile + " 120"));
         ASSERT_NE(daymark->get(), nullptr);
@@ -136,7 +142,17 @@ protected:
         return find;
     }
 
+    void Close()
+    {
+        PostMessageA(window, WM_COMMAND, IDM_EXIT, 0);
+        EXPECT_EQ(daymark->WaitForExit(20000), 0);
+        delete daymark;
+        daymark = nullptr;
+        window = nullptr;
+    }
+
     TempFolder folder;
+    const std::string profile = folder.file("find.ini");
     RunningProgram* daymark = nullptr;
     HWND window = nullptr;
 };
@@ -182,6 +198,31 @@ TEST_F(FindEndToEnd, KeysAloneReachAnEventTwoYearsAheadAndFocusItsDay)
     EXPECT_EQ(LineCount(GetDlgItem(editor, IDC_EVENT_ITEMS)), 2);
     PressKeys({VK_ESCAPE});
     EXPECT_TRUE(WaitUntilGone(editor));
+}
+
+// With past events kept, a past one-off event outlives the start and a
+// restart, and Find shows it on its own date.
+TEST_F(FindEndToEnd, APastEventKeptOutlivesARestartAndIsFound)
+{
+    const std::tm past = DaysFromToday(-400);
+    const std::tm coming = DaysFromToday(5);
+    Start(ProfileLine(0, past, "Old dentist bill") + ProfileLine(1, coming, "Dentist again"), "",
+          "KeepPastEvents=1\r\n");
+    Close();
+    EXPECT_NE(ReadWholeFile(profile).find(ProfileLine(0, past, "Old dentist bill")), std::string::npos)
+        << ReadWholeFile(profile);
+    Restart();
+
+    PressKeys({VK_CONTROL, 'F'});
+    HWND find = WaitForFind();
+    ASSERT_NE(find, nullptr) << "no Find dialog";
+    HWND list = GetDlgItem(find, IDC_FIND_LIST);
+    TypeKeys("dentist");
+    ASSERT_TRUE(WaitFor([&] { return LineCount(list) == 2; })) << LineCount(list);
+    EXPECT_EQ(LineOf(list, 0), FindLine(past, "Old dentist bill"));
+    EXPECT_EQ(LineOf(list, 1), FindLine(coming, "Dentist again"));
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(WaitUntilGone(find));
 }
 
 TEST_F(FindEndToEnd, AnEmptyFieldListsTheComingEventsInDateOrder)

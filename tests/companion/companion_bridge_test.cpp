@@ -84,6 +84,14 @@ protected:
     }
 };
 
+// A profile that keeps past events tells the editor so.
+TEST_F(Bridge, EditorIsToldThatPastEventsAreKept)
+{
+    Start("[General]\r\nUseTray=0\r\nKeepPastEvents=1\r\n");
+    SendMessageA(Window(), WM_COMMAND, IDC_DAY_BASE + MonthGrid.firstColumn + 15, 0);
+    EXPECT_EQ(Fake.date.flags, EDIT_KEEPS_PAST_EVENTS);
+}
+
 TEST_F(Bridge, EditorGetsTheListTheDayAndTheStateAndItsChangesShow)
 {
     Start("[General]\r\nUseTray=0\r\n");
@@ -97,7 +105,7 @@ TEST_F(Bridge, EditorGetsTheListTheDayAndTheStateAndItsChangesShow)
     EXPECT_EQ(Fake.state, &AppState);
     EXPECT_EQ(Fake.date.year, 2026);
     EXPECT_EQ(Fake.date.month, 11);
-    EXPECT_EQ(Fake.date.spare, 0);
+    EXPECT_EQ(Fake.date.flags, 0);
     EXPECT_EQ(Fake.date.day, 15);
     // Saved at once, and the day is marked.
     EXPECT_EQ(AppState.dirty, 0);
@@ -176,11 +184,11 @@ TEST_F(Bridge, OptionsHandTheMoreSettingsRecordToALibraryThatTakesIt)
 {
     const struct {
         MoreSettings offered;
-        int32_t remindBefore, weekStart, useRegional;
+        int32_t remindBefore, weekStart, useRegional, keepPastEvents;
     } cases[] = {
-        {{0, 30, 1, 1}, 30, 1, 1},
-        {{0, 5000, 2, 0}, 1440, 2, 0},
-        {{0, -4, 9, 7}, 0, 0, 1},
+        {{0, 30, 1, 1, 1}, 30, 1, 1, 1},
+        {{0, 5000, 2, 0, 0}, 1440, 2, 0, 0},
+        {{0, -4, 9, 7, 7}, 0, 0, 1, 1},
     };
     for (const auto& c : cases) {
         PlaceLibrary("newer_companion.dll");
@@ -197,14 +205,17 @@ TEST_F(Bridge, OptionsHandTheMoreSettingsRecordToALibraryThatTakesIt)
         EXPECT_EQ(Fake.moreSeen.remindBefore, 25);
         EXPECT_EQ(Fake.moreSeen.weekStart, 1);
         EXPECT_EQ(Fake.moreSeen.useRegional, 0);
+        EXPECT_EQ(Fake.moreSeen.keepPastEvents, 0);
         EXPECT_EQ(RemindBefore, c.remindBefore);
         EXPECT_EQ(WeekStart, c.weekStart);
         EXPECT_EQ(UseRegional, c.useRegional);
+        EXPECT_EQ(KeepPastEvents, c.keepPastEvents);
         // The fixture's regional settings are Wine's English (US) ones: Sunday first.
         EXPECT_EQ(MonthGrid.firstColumn, c.weekStart == WEEK_START_MONDAY ? 1 : 2);
         const std::string text = ProfileText();
         EXPECT_NE(text.find("WeekStart=" + std::to_string(c.weekStart)), std::string::npos) << text;
         EXPECT_NE(text.find("RemindBefore=" + std::to_string(c.remindBefore)), std::string::npos) << text;
+        EXPECT_EQ(text.find("KeepPastEvents=1") != std::string::npos, c.keepPastEvents == 1) << text;
         EXPECT_EQ(AppState.dirty, 0);
         DestroyWindow(Window());
         Pump();

@@ -293,49 +293,58 @@ TEST_F(OptionsDialog, TheFirstWeekdayAndTheRegionalTextsAreEditedWhereTheProgram
     constexpr int32_t FULL = sizeof(MoreSettings);
     constexpr int32_t LEAD_TIME_ONLY = offsetof(MoreSettings, weekStart);
     constexpr int32_t UP_TO_WEEK_START = offsetof(MoreSettings, useRegional);
+    constexpr int32_t UP_TO_REGIONAL = offsetof(MoreSettings, keepPastEvents);
     struct Case {
         const char* name;
         bool hands;
         int32_t size;
         int button;
-        bool weekShown, regionalShown;
+        bool weekShown, regionalShown, keepShown;
         MoreSettings expected;
     };
     const Case cases[] = {
-        {"OK", true, FULL, PSBTN_OK, true, true, {FULL, 45, 2, 1}},
-        {"Cancel", true, FULL, PSBTN_CANCEL, true, true, {FULL, 10, 1, 0}},
-        {"a newer program's record", true, FULL + 8, PSBTN_OK, true, true, {FULL + 8, 45, 2, 1}},
-        {"without the regional texts", true, UP_TO_WEEK_START, PSBTN_OK, true, false, {UP_TO_WEEK_START, 45, 2, 0}},
-        {"lead time only", true, LEAD_TIME_ONLY, PSBTN_OK, false, false, {LEAD_TIME_ONLY, 45, 1, 0}},
-        {"DMConfigureEx", false, FULL, PSBTN_OK, false, false, {FULL, 10, 1, 0}},
+        {"OK", true, FULL, PSBTN_OK, true, true, true, {FULL, 45, 2, 1, 1}},
+        {"Cancel", true, FULL, PSBTN_CANCEL, true, true, true, {FULL, 10, 1, 0, 0}},
+        {"a newer program's record", true, FULL + 8, PSBTN_OK, true, true, true, {FULL + 8, 45, 2, 1, 1}},
+        {"without keeping past events", true, UP_TO_REGIONAL, PSBTN_OK, true, true, false,
+         {UP_TO_REGIONAL, 45, 2, 1, 0}},
+        {"without the regional texts", true, UP_TO_WEEK_START, PSBTN_OK, true, false, false,
+         {UP_TO_WEEK_START, 45, 2, 0, 0}},
+        {"lead time only", true, LEAD_TIME_ONLY, PSBTN_OK, false, false, false, {LEAD_TIME_ONLY, 45, 1, 0, 0}},
+        {"DMConfigureEx", false, FULL, PSBTN_OK, false, false, false, {FULL, 10, 1, 0, 0}},
     };
     for (const Case& c : cases) {
         tables.DeleteFonts();
         tables.SetDefaults();
         tables.handsMore = c.hands;
-        tables.more = MoreSettings{c.size, 10, 1, 0};
+        tables.more = MoreSettings{c.size, 10, 1, 0, 0};
         std::string weekShownText;
-        bool weekShown = false, regionalShown = false, groupShown = false, checked = true;
+        bool weekShown = false, regionalShown = false, keepShown = false, groupShown = false, checked = true;
         DriveResult result = RunOptionsSheet(&tables, [&](HWND sheet, DriveResult*) {
             HWND page = ShowPage(sheet, PAGE_GENERAL);
             weekShown = IsWindowVisible(GetDlgItem(page, IDC_OPT_WEEK_START)) &&
                         IsWindowVisible(GetDlgItem(page, IDC_OPT_WEEK_START_LABEL));
             regionalShown = IsWindowVisible(GetDlgItem(page, IDC_OPT_USE_REGIONAL)) != 0;
+            keepShown = IsWindowVisible(GetDlgItem(page, IDC_OPT_KEEP_PAST)) != 0;
             groupShown = IsWindowVisible(GetDlgItem(page, IDC_OPT_CALENDAR_GROUP)) != 0;
             weekShownText = ControlText(page, IDC_OPT_WEEK_START);
-            checked = IsDlgButtonChecked(page, IDC_OPT_USE_REGIONAL) == BST_CHECKED;
+            checked = IsDlgButtonChecked(page, IDC_OPT_USE_REGIONAL) == BST_CHECKED ||
+                      IsDlgButtonChecked(page, IDC_OPT_KEEP_PAST) == BST_CHECKED;
             SetText(page, IDC_OPT_REMIND_BEFORE, "45");
             if (weekShown)
                 ChooseItem(page, IDC_OPT_WEEK_START, 2);
             if (regionalShown)
                 SetCheck(page, IDC_OPT_USE_REGIONAL, true);
+            if (keepShown)
+                SetCheck(page, IDC_OPT_KEEP_PAST, true);
             PressSheetButton(sheet, c.button);
             return true;
         });
         ASSERT_TRUE(result.finished) << c.name << ": " << result.failure;
         EXPECT_EQ(weekShown, c.weekShown) << c.name;
         EXPECT_EQ(regionalShown, c.regionalShown) << c.name;
-        EXPECT_EQ(groupShown, c.weekShown || c.regionalShown) << c.name;
+        EXPECT_EQ(keepShown, c.keepShown) << c.name;
+        EXPECT_EQ(groupShown, c.weekShown || c.regionalShown || c.keepShown) << c.name;
         if (c.weekShown) {
             EXPECT_EQ(weekShownText, "Monday") << c.name;
         }
@@ -344,6 +353,7 @@ TEST_F(OptionsDialog, TheFirstWeekdayAndTheRegionalTextsAreEditedWhereTheProgram
         EXPECT_EQ(tables.more.remindBefore, c.expected.remindBefore) << c.name;
         EXPECT_EQ(tables.more.weekStart, c.expected.weekStart) << c.name;
         EXPECT_EQ(tables.more.useRegional, c.expected.useRegional) << c.name;
+        EXPECT_EQ(tables.more.keepPastEvents, c.expected.keepPastEvents) << c.name;
         EXPECT_EQ(tables.afterMore[0], GARBAGE_FLAG) << c.name << ": past the record";
         EXPECT_EQ(tables.afterMore[1], GARBAGE_FLAG) << c.name << ": past the record";
         ExpectFlags({}, c.name);

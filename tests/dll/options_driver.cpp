@@ -50,7 +50,7 @@ void ProgramTables::SetDefaults()
     remindBefore = 10;
     handsRemindBefore = true;
     handsMore = false;
-    more = MoreSettings{static_cast<int32_t>(sizeof more), 10, 0, 0};
+    more = MoreSettings{static_cast<int32_t>(sizeof more), 10, 0, 0, 0};
     afterMore[0] = afterMore[1] = GARBAGE_FLAG;
 }
 

@@ -193,29 +193,33 @@ TEST(MoreSettingsRecord, FieldsWithinBothRecordsAreReadAndWrittenBack)
         int32_t known;  // the size the dialog works with
         MoreSettings read;
     } cases[] = {
-        {16, 16, {16, 30, 1, 1}}, {12, 12, {12, 30, 1, 0}}, {8, 8, {8, 30, 0, 0}}, {6, 4, {4, 0, 0, 0}},
-        {4, 4, {4, 0, 0, 0}},     {0, 0, {0, 0, 0, 0}},     {-8, 0, {0, 0, 0, 0}}, {24, 16, {16, 30, 1, 1}},
+        {20, 20, {20, 30, 1, 1, 1}}, {16, 16, {16, 30, 1, 1, 0}}, {12, 12, {12, 30, 1, 0, 0}},
+        {8, 8, {8, 30, 0, 0, 0}},    {6, 4, {4, 0, 0, 0, 0}},     {4, 4, {4, 0, 0, 0, 0}},
+        {0, 0, {0, 0, 0, 0, 0}},     {-8, 0, {0, 0, 0, 0, 0}},    {28, 20, {20, 30, 1, 1, 1}},
     };
     for (const auto& c : cases) {
         struct {
             MoreSettings more;
             int32_t later[2];
-        } caller = {{c.size, 30, 1, 1}, {77, 78}};
+        } caller = {{c.size, 30, 1, 1, 1}, {77, 78}};
         MoreSettings values;
         ReadMoreSettings(&caller.more, &values);
         EXPECT_EQ(values.size, c.known) << c.size;
         EXPECT_EQ(values.remindBefore, c.read.remindBefore) << c.size;
         EXPECT_EQ(values.weekStart, c.read.weekStart) << c.size;
         EXPECT_EQ(values.useRegional, c.read.useRegional) << c.size;
+        EXPECT_EQ(values.keepPastEvents, c.read.keepPastEvents) << c.size;
 
         values.remindBefore = 45;
         values.weekStart = 2;
         values.useRegional = 0;
+        values.keepPastEvents = 0;
         WriteMoreSettings(values, &caller.more);
         EXPECT_EQ(caller.more.size, c.size);
         EXPECT_EQ(caller.more.remindBefore, c.known >= 8 ? 45 : 30) << c.size;
         EXPECT_EQ(caller.more.weekStart, c.known >= 12 ? 2 : 1) << c.size;
         EXPECT_EQ(caller.more.useRegional, c.known >= 16 ? 0 : 1) << c.size;
+        EXPECT_EQ(caller.more.keepPastEvents, c.known >= 20 ? 0 : 1) << c.size;
         EXPECT_EQ(caller.later[0], 77) << c.size;
         EXPECT_EQ(caller.later[1], 78) << c.size;
     }

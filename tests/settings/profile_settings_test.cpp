@@ -1,4 +1,5 @@
 #include <cstring>
+#include "calendar/repeating_events.h"
 #include "settings/profile_file.h"
 #include "tests/settings/profile_fixture.h"
 
@@ -255,6 +256,32 @@ TEST_F(ProfileSettings, WeekStartAndUseRegionalAreAddedOnlyWhenTheyLeaveTheirDef
     Reload();
     EXPECT_EQ(WeekStart, WEEK_START_REGIONAL);
     EXPECT_EQ(UseRegional, 1);
+}
+
+// The start removes past one-off events and ended series unless the
+// profile keeps them; the key is added only when it is on.
+TEST_F(ProfileSettings, PastEventsGoAtTheStartUnlessTheyAreKept)
+{
+    const std::string events = "[Events]\r\nItem0=01/05/2001 Long ago\r\nItem1=01/05/2999 Far ahead\r\n"
+                               "[Repeating Events]\r\nItem0=01/01/2001 RRULE:FREQ=DAILY;COUNT=2 Ended\r\n";
+    const struct {
+        const char* general;
+        int32_t keep;
+        int32_t events;
+        int32_t series;
+    } cases[] = {{"", 0, 1, 0}, {"KeepPastEvents=0\r\n", 0, 1, 0}, {"KeepPastEvents=1\r\n", 1, 2, 1},
+                 {"KeepPastEvents=7\r\n", 1, 2, 1}};
+    for (const auto& c : cases) {
+        WriteWholeFile(profile, events + "[General]\r\nUseSound=1\r\n" + c.general);
+        Reload();
+        EXPECT_EQ(KeepPastEvents, c.keep) << c.general;
+        EXPECT_EQ(Events->count, c.events) << c.general;
+        EXPECT_EQ(RepeatingEvents.count, c.series) << c.general;
+        ASSERT_TRUE(SaveSettings());
+        std::string general = SectionText(ReadWholeFile(profile), "General");
+        EXPECT_EQ(HasLine(general, "KeepPastEvents=1"), c.keep == 1) << general;
+        EXPECT_EQ(general.find("KeepPastEvents") != std::string::npos, c.general[0] != '\0') << general;
+    }
 }
 
 TEST_F(ProfileSettings, OverlongValuesAreCutToTheirFields)
