@@ -37,7 +37,8 @@ struct RepeatingOperations {
     // A new event from a line; null when the line is refused or out of memory.
     void* (DM_API* AddLine)(RepeatingCollection* list, const char* line);
     void (DM_API* Rewind)(RepeatingCollection* list);
-    // The next event, null after the last.
+    // The next event, null after the last. The program hands on only those
+    // that may show on the editor's day (a library checks each itself).
     void* (DM_API* Next)(RepeatingCollection* list);
     // The event's line into buffer: its length, or -1 when it does not fit
     // (or the event is not in the list).

@@ -87,7 +87,8 @@ bool RunEventEditor(HWND owner, int day)
     BeginCompanionCall();
     if (editEx) {
         RepeatingListCollection repeating;
-        OpenRepeatingCollection(&repeating, &RepeatingEvents);
+        OpenRepeatingCollection(&repeating, &RepeatingEvents,
+                                static_cast<int32_t>(DayNumber(date.year, date.month + 1, date.day)));
         editEx(owner, &Events->collection, &repeating.collection, &date, &AppState);
     } else {
         edit(owner, &Events->collection, &date, &AppState);

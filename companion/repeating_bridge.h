@@ -7,9 +7,16 @@
 struct RepeatingListCollection {
     RepeatingCollection collection;  // first, so the adapter is its own collection
     RepeatingList* list;
-    RepeatingEvent* cursor;          // the event the next Next returns
+    RepeatingEvent* cursor;          // where the next Next looks on from
+    RepeatingEvent* last;            // the event Next returned last
+    int32_t day;                     // Next hands on only the events covering it
 };
 
-// The adapter over a list; every event it adds or removes counts in
+// Next hands on every event.
+constexpr int32_t EVERY_DAY = INT32_MIN;
+
+// The adapter over a list, for the editor of a day (a DayNumber, or
+// EVERY_DAY): with 10,000 series its Next hands on the few of that day, so
+// that the editor opens at once. Every event it adds or removes counts in
 // EventChangeCount, so that the caller can tell whether the events changed.
-void OpenRepeatingCollection(RepeatingListCollection* adapter, RepeatingList* list);
+void OpenRepeatingCollection(RepeatingListCollection* adapter, RepeatingList* list, int32_t day = EVERY_DAY);

@@ -3,6 +3,7 @@
 // skipped, a series deleted, one-off events and series turned into each
 // other, and the Repeat fields checked, all only on Save changes.
 #include <gtest/gtest.h>
+#include "calendar/dates.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -302,6 +303,26 @@ TEST(RepeatingAdapter, UsesOnlyHandlesOfItsListAndCountsItsChanges)
     EXPECT_EQ(events.count, 0);
     EXPECT_EQ(table->Next(collection), nullptr) << "the walk does not reach a removed event";
     EXPECT_EQ(EventChangeCount, changesBefore + 2);
+}
+
+// Opened for a day, the adapter hands on only the series that cover it (and
+// none it cannot follow), so that an editor over thousands opens at once.
+TEST(RepeatingAdapter, HandsOnOnlyTheSeriesOfTheEditorsDay)
+{
+    RepeatingList events = {};
+    ASSERT_NE(AddRepeatingLine(&events, "12/07/2026 RRULE:FREQ=WEEKLY;BYDAY=MO Mondays", nullptr), nullptr);
+    RepeatingEvent* tuesdays = AddRepeatingLine(&events, "12/08/2026 RRULE:FREQ=WEEKLY;BYDAY=TU Tuesdays", nullptr);
+    ASSERT_NE(KeepRepeatingLine(&events, "12/08/2026 RRULE:FREQ=SECONDLY Too often"), nullptr);
+    RepeatingEvent* fair = AddRepeatingLine(&events, "12/14/2026 RRULE:FREQ=DAILY;COUNT=1 DURATION:P3D Fair", nullptr);
+    RepeatingListCollection adapter;
+    OpenRepeatingCollection(&adapter, &events, static_cast<int32_t>(DayNumber(2026, 12, 15)));
+    RepeatingCollection* collection = &adapter.collection;
+    const RepeatingOperations* table = collection->operations;
+    table->Rewind(collection);
+    EXPECT_EQ(table->Next(collection), tuesdays);
+    EXPECT_EQ(table->Next(collection), fair) << "a lasting event on its second day";
+    EXPECT_EQ(table->Next(collection), nullptr);
+    ClearRepeatingEvents(&events);
 }
 
 }  // namespace
