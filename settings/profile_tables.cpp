@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include "calendar/reminder_schedule.h"
+#include "settings/profile_imported.h"
 #include "settings/profile_keys.h"
 #include "settings/profile_reminders.h"
 #include "settings/profile_repeating.h"
@@ -153,6 +154,7 @@ void ReadSettingsTables(ProfileDocument* document)
     ReadFontsAndSounds(document);
     ReadReminderBook(document, &Reminders);
     ReadRepeatingSection(document, &RepeatingEvents);
+    ReadImportedSection(document, &ImportedEvents);
 }
 
 bool PutSettingsTables(ProfileDocument* document)
@@ -162,5 +164,6 @@ bool PutSettingsTables(ProfileDocument* document)
     ok &= PutFontsAndSounds(document);
     ok &= PutReminderBook(document, Reminders);
     ok &= PutRepeatingSection(document, RepeatingEvents);
+    ok &= PutImportedSection(document, &ImportedEvents);
     return ok;
 }
