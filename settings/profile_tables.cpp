@@ -8,6 +8,7 @@
 #include "settings/profile_reminders.h"
 #include "settings/profile_repeating.h"
 #include "settings/setting_text.h"
+#include "settings/subscriptions.h"
 
 namespace {
 
@@ -155,6 +156,8 @@ void ReadSettingsTables(ProfileDocument* document)
     ReadReminderBook(document, &Reminders);
     ReadRepeatingSection(document, &RepeatingEvents);
     ReadImportedSection(document, &ImportedEvents);
+    ReadSubscriptions(document, &Subscriptions, &SubscriptionHours);
+    ForgetUnfollowedSources(&ImportedEvents, Subscriptions);
 }
 
 bool PutSettingsTables(ProfileDocument* document)
@@ -165,5 +168,6 @@ bool PutSettingsTables(ProfileDocument* document)
     ok &= PutReminderBook(document, Reminders);
     ok &= PutRepeatingSection(document, RepeatingEvents);
     ok &= PutImportedSection(document, &ImportedEvents);
+    ok &= PutSubscriptions(document, Subscriptions, SubscriptionHours);
     return ok;
 }
