@@ -387,13 +387,15 @@ UINT PeriodMilliseconds()
 
 bool WebSourcesAvailable()
 {
-    if (IsWin32s)
-        return false;
-    Internet net;
-    if (!LoadInternet(&net))
-        return false;
-    FreeLibrary(net.library);
-    return true;
+    // The system does not gain or lose its library while the program runs.
+    static int available = -1;
+    if (available < 0) {
+        Internet net;
+        available = !IsWin32s && LoadInternet(&net);
+        if (available)
+            FreeLibrary(net.library);
+    }
+    return available != 0;
 }
 
 void RestartSubscriptionTimer(HWND window)
@@ -406,6 +408,9 @@ void RestartSubscriptionTimer(HWND window)
 void StartSubscriptions(HWND window)
 {
     RestartSubscriptionTimer(window);
+    // Reads that waited for a companion dialog when the window was made anew.
+    if (Waiting)
+        SetTimer(window, SUBSCRIPTION_RETRY_TIMER_ID, SUBSCRIPTION_RETRY_DELAY, nullptr);
     if (Started)
         return;
     Started = true;

@@ -182,6 +182,16 @@ INT_PTR OnCommand(HWND dialog, WORD id, WORD code)
     case IDC_SUBSCRIPTION_REMOVE: OnRemove(dialog); return TRUE;
     case IDC_SUBSCRIPTION_REFRESH: OnRefresh(dialog); return TRUE;
     case IDOK:
+        // Enter in the address field adds what was typed there.
+        if (GetFocus() == GetDlgItem(dialog, IDC_SUBSCRIPTION_ADDRESS) &&
+            GetWindowTextLengthA(GetDlgItem(dialog, IDC_SUBSCRIPTION_ADDRESS)) > 0) {
+            OnAdd(dialog);
+            return TRUE;
+        }
+        TakeHours(dialog);
+        SetSubscriptionWatcher(nullptr);
+        EndDialog(dialog, id);
+        return TRUE;
     case IDCANCEL:
         TakeHours(dialog);
         SetSubscriptionWatcher(nullptr);

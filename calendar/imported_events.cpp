@@ -124,12 +124,22 @@ bool FormatImportedEvent(char* out, size_t size, const ImportedEvent& entry)
 namespace {
 
 // Exactly `digits` hex digits; false for anything else.
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool TakeHex(const char** text, int digits, uint64_t* value)
 {
     uint64_t v = 0;
     for (int i = 0; i < digits; ++i) {
-        char c = (*text)[i];
-        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        int d = HexDigit((*text)[i]);
         if (d < 0)
             return false;
         v = v * 16 + static_cast<uint64_t>(d);

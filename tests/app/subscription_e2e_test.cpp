@@ -307,4 +307,35 @@ TEST_F(Subscriptions, ReadsAFileAtTheStart)
     }
 }
 
+// Win32s has no internet library: a web address is shown as unavailable,
+// a file is still followed.
+TEST_F(Subscriptions, WithoutAnInternetLibraryOnlyFilesAreRead)
+{
+    std::string calendar = folder.file("team.ics");
+    WriteWholeFile(calendar, Calendar(Event("a@test", DayFromToday(1), "Sub Alpha")));
+    WriteWholeFile(profile, "[General]\r\nUseTray=0\r\n[Subscriptions]\r\nItem1=webcal://127.0.0.1:9/h.ics\r\n"
+                            "Item2=" + calendar + "\r\n");
+    struct Win32s {
+        Win32s() { EXPECT_TRUE(SetReportedVersion("daymark.exe", "win31")); }
+        ~Win32s() { ClearReportedVersion("daymark.exe"); }
+    } version;
+    HANDLE daymark = StartProgram(program, "");
+    ASSERT_NE(daymark, nullptr);
+    HWND main = WaitForShownWindow("Daymark", nullptr, GetProcessId(daymark), 20000);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return Holds(SubscribedLines(main), "Sub Alpha"); }, 20000));
+    PostMessageA(main, WM_COMMAND, IDM_SUBSCRIPTIONS, 0);
+    HWND dialog = WaitForShownWindow("#32770", "Subscriptions", GetProcessId(daymark));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ControlText(dialog, IDC_SUBSCRIPTION_STATE).rfind("Unavailable: this system has no internet library", 0), 0u)
+        << ControlText(dialog, IDC_SUBSCRIPTION_STATE);
+    Select(dialog, IDC_SUBSCRIPTION_LIST, 1);
+    EXPECT_EQ(ControlText(dialog, IDC_SUBSCRIPTION_STATE).rfind("Read ", 0), 0u) << ControlText(dialog, IDC_SUBSCRIPTION_STATE);
+    PostClick(dialog, IDOK);
+    EXPECT_TRUE(WaitUntilGone(dialog));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExit(daymark, 30000), 0);
+    EXPECT_NE(ReadWholeFile(profile).find("Error1="), std::string::npos);
+}
+
 }  // namespace
