@@ -24,7 +24,7 @@ constexpr size_t SUBSCRIPTION_ADDRESS_SIZE = 255;  // a profile value and a term
 constexpr size_t SUBSCRIPTION_REFRESHED_SIZE = 24;
 constexpr size_t SUBSCRIPTION_ERROR_SIZE = 200;
 constexpr int32_t SUBSCRIPTION_HOURS_DEFAULT = 6;
-constexpr int32_t SUBSCRIPTION_HOURS_MAX = 720;
+constexpr int32_t SUBSCRIPTION_HOURS_MAX = 168;  // a week: the longest a timer of every system waits
 
 enum SourceKind { SOURCE_FILE, SOURCE_WEB };
 

@@ -231,10 +231,11 @@ TEST_F(Subscriptions, FollowsACalendarOnTheWeb)
     SetText(dialog, IDC_SUBSCRIPTION_ADDRESS, server.url().c_str());
     Click(dialog, IDC_SUBSCRIPTION_ADD);
     std::vector<std::string> lines;
-    EXPECT_TRUE(WaitFor([&] { return (lines = SubscribedLines(main)).size() == 3; }, 20000));
-    EXPECT_TRUE(Holds(lines, "10:00") && Holds(lines, "Sub Alpha") && Holds(lines, "Sub Bravo") &&
-                Holds(lines, "Sub Charlie"))
-        << ::testing::PrintToString(lines);
+    EXPECT_TRUE(WaitFor([&] {
+        lines = SubscribedLines(main);
+        return lines.size() == 3 && Holds(lines, "10:00") && Holds(lines, "Sub Alpha") && Holds(lines, "Sub Bravo") &&
+               Holds(lines, "Sub Charlie");
+    }, 20000)) << ::testing::PrintToString(lines);
     EXPECT_TRUE(WaitFor([&] { return ControlText(dialog, IDC_SUBSCRIPTION_STATE).find("3 events") != std::string::npos; }))
         << ControlText(dialog, IDC_SUBSCRIPTION_STATE);
 
@@ -242,11 +243,14 @@ TEST_F(Subscriptions, FollowsACalendarOnTheWeb)
     server.Serve(Calendar(Event("a@test", tomorrow + "T110000", "Sub Alpha") +
                           Event("c@test", third, "Sub Charlie") + Event("d@test", later, "Sub Delta")));
     Click(dialog, IDC_SUBSCRIPTION_REFRESH);
-    EXPECT_TRUE(WaitFor([&] { return Holds(lines = SubscribedLines(main), "Sub Delta"); }, 20000));
-    EXPECT_EQ(lines.size(), 3u) << ::testing::PrintToString(lines);
-    EXPECT_TRUE(Holds(lines, "11:00") && !Holds(lines, "10:00") && Holds(lines, "Sub Alpha") &&
-                Holds(lines, "Sub Charlie") && !Holds(lines, "Sub Bravo"))
-        << ::testing::PrintToString(lines);
+    // Asked from outside, the list may be seen while it is being brought
+    // up to date, so the whole new set is waited for.
+    auto newSetShown = [&] {
+        lines = SubscribedLines(main);
+        return lines.size() == 3 && Holds(lines, "11:00") && !Holds(lines, "10:00") && Holds(lines, "Sub Alpha") &&
+               Holds(lines, "Sub Charlie") && Holds(lines, "Sub Delta") && !Holds(lines, "Sub Bravo");
+    };
+    EXPECT_TRUE(WaitFor(newSetShown, 20000)) << ::testing::PrintToString(lines);
     std::vector<std::string> newSet = lines;
 
     // A server that answers only after four seconds: the window answers meanwhile.
