@@ -17,6 +17,7 @@
 #include "calendar/ics_import.h"
 #include "calendar/ics_reader.h"
 #include "calendar/ics_writer.h"
+#include "calendar/imported_events.h"
 #include "companion/companion_bridge.h"
 #include "settings/profile_file.h"
 #include "settings/settings.h"
@@ -528,6 +529,8 @@ bool ImportCalendarFile(HWND window, const char* path)
     }
     BeginImport(&target, Events);
     BeginSeriesImport(&target, &RepeatingEvents);
+    // Events of the same UID that an earlier import brought are replaced.
+    BeginSourceImport(&target, &ImportedEvents, PLAIN_IMPORT_SOURCE);
     // Only as much as the file held when it was opened, and no more once its
     // first line has shown it is no calendar.
     bool readFailed = false;
@@ -545,19 +548,27 @@ bool ImportCalendarFile(HWND window, const char* path)
     }
     IcsReadSummary summary;
     FinishIcsReader(reader, &summary);
+    int32_t replaced = FinishSourceImport(&target, false);
     EndImport(&target);
     DestroyIcsReader(reader);
     std::free(chunk);
     CloseHandle(file);
 
     bool saved = true;
-    if (summary.imported > 0 || summary.daysSkipped > 0) {
+    if (summary.imported > 0 || summary.daysSkipped > 0 || replaced > 0) {
         AppState.dirty = 1;
         saved = SaveSettings();
         ShowCalendarChange(window, SHOW_EVENTS);
     }
     char text[MESSAGE_SIZE];
     FormatImportMessage(text, sizeof text, FileNameOf(path), summary);
+    if (replaced > 0) {
+        size_t used = std::strlen(text);
+        FormatBounded(text + used, sizeof text - used,
+                      replaced == 1 ? " %d event imported before was replaced by its new version."
+                                    : " %d events imported before were replaced by their new versions.",
+                      static_cast<int>(replaced));
+    }
     if (readFailed)
         std::strncat(text, " Reading the file failed part way, so its end is missing.",
                      sizeof text - std::strlen(text) - 1);
@@ -567,7 +578,7 @@ bool ImportCalendarFile(HWND window, const char* path)
                      sizeof text - std::strlen(text) - 1);
     UINT icon = summary.sawCalendar && saved ? MB_ICONINFORMATION : MB_ICONHAND;
     MessageBoxA(window, text, APP_CAPTION, icon | MB_OK);
-    return summary.imported > 0 || summary.daysSkipped > 0;
+    return summary.imported > 0 || summary.daysSkipped > 0 || replaced > 0;
 }
 
 bool ExportCalendarFile(HWND window, const char* path)

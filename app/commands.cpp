@@ -1,6 +1,7 @@
 #include "app/commands.h"
 #include "app/app_globals.h"
 #include "app/calendar_file_commands.h"
+#include "app/subscriptions_dialog.h"
 #include "app/calendar_refresh.h"
 #include "app/command_wait.h"
 #include "app/find_dialog.h"
@@ -108,6 +109,7 @@ bool DispatchCommand(HWND window, int id)
     case IDM_IMPORT_CALENDAR: ImportCalendarCommand(window); break;
     case IDM_EXPORT_CALENDAR: ExportCalendarCommand(window); break;
     case IDM_FIND: FindEvent(window); break;
+    case IDM_SUBSCRIPTIONS: SubscriptionsCommand(window); break;
     case IDC_NEXT_MONTH: ChangeMonth(window, true); break;
     case IDC_PREV_MONTH: ChangeMonth(window, false); break;
     case IDC_HOME: GoHome(window); break;

@@ -6,6 +6,7 @@
 #include "app/last_save.h"
 #include "app/program_end.h"
 #include "app/reminders.h"
+#include "app/subscriptions.h"
 #include "app/tray_icon.h"
 #include "base/messages.h"
 #include "calendar/dates.h"
@@ -41,6 +42,7 @@ LRESULT OnCreate(HWND window)
     // The first look at the reminders comes once the window is shown and
     // active, so that a reminder due at the start appears above it.
     SetTimer(window, REMINDER_TIMER_ID, FIRST_REMINDER_DELAY, nullptr);
+    StartSubscriptions(window);
     if (IsWin32s)
         SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | WS_THICKFRAME);
     if (GeneralSettings.UseBitmap && !LoadBackgroundBitmap(window, BitmapPath))
@@ -52,6 +54,7 @@ void StopWindowTimers(HWND window)
 {
     KillTimer(window, TIMER_ID);
     KillTimer(window, REMINDER_TIMER_ID);
+    StopSubscriptionTimers(window);
 }
 
 void NoteWindowPlace(HWND window)
@@ -127,6 +130,8 @@ LRESULT OnTimer(HWND window, WPARAM timer)
 {
     if (timer == REMINDER_TIMER_ID)
         CheckReminders(window);
+    else if (OnSubscriptionTimer(window, timer))
+        return 0;
     else if (CountdownActive)
         CountDown(window);
     else

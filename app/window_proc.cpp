@@ -10,6 +10,7 @@
 #include "app/help.h"
 #include "app/reminder_window.h"
 #include "app/reminders.h"
+#include "app/subscriptions.h"
 #include "base/messages.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
@@ -204,6 +205,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DROPFILES: return OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MSG_IMPORT_PENDING: return OnImportPending(window);
+    case MSG_SUBSCRIPTION_READ: return OnSubscriptionRead(window, lParam);
     case MSG_REMINDER_IN_FRONT:
         KeepReminderInFront();
         return 0;

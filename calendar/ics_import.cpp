@@ -45,13 +45,25 @@ void BeginImport(ImportTarget* target, EventList* list)
     target->index = EventIndex{};
     target->repeating = nullptr;
     target->seriesIndex = SeriesIndex{};
+    target->sourceRead = SourceRead{};
     // On failure the index stays empty and each event walks the list.
     if (list)
         BuildEventIndex(&target->index, list, static_cast<uint32_t>(ICS_IMPORT_LIMIT));
 }
 
+void BeginSourceImport(ImportTarget* target, ImportedEventTable* table, int32_t source)
+{
+    BeginSourceRead(&target->sourceRead, table, source, target->list, target->repeating);
+}
+
+int32_t FinishSourceImport(ImportTarget* target, bool whole)
+{
+    return FinishSourceRead(&target->sourceRead, whole);
+}
+
 void EndImport(ImportTarget* target)
 {
+    AbandonSourceRead(&target->sourceRead);
     FreeEventIndex(&target->index);
     std::free(target->seriesIndex.slots);
     target->seriesIndex = SeriesIndex{};
@@ -66,6 +78,22 @@ void SetImportSinks(IcsReadOptions* options, ImportTarget* target)
 }
 
 namespace {
+
+// The key an event is known by in its source: its UID, or in a
+// subscription its line; false when it has none (a file imported by hand
+// without UIDs adds beside as it always did).
+bool SourceKey(const ImportTarget& target, bool hasUid, uint64_t uidHash, const char* line, uint64_t* key)
+{
+    if (!SourceReadActive(target.sourceRead))
+        return false;
+    if (hasUid)
+        *key = uidHash;
+    else if (target.sourceRead.source > 0 && line)
+        *key = HashLineKey(line);
+    else
+        return false;
+    return true;
+}
 
 uint32_t HashSeries(const Recurrence& recurrence, const char* text)
 {
@@ -154,17 +182,45 @@ void BeginSeriesImport(ImportTarget* target, RepeatingList* repeating)
     }
 }
 
+// The series' line as the list would store it, for the key of a series
+// without a UID; null when it cannot be made.
+char* FoundSeriesLine(const IcsFoundSeries& found)
+{
+    RepeatingEvent held = {};
+    held.understood = true;
+    held.recurrence = *found.recurrence;
+    held.text = const_cast<char*>(found.text);
+    char* line = static_cast<char*>(std::malloc(REPEATING_LINE_MAX + 1));
+    if (line && !FormatRepeatingLine(line, REPEATING_LINE_MAX + 1, held)) {
+        std::free(line);
+        line = nullptr;
+    }
+    return line;
+}
+
 IcsTakeResult AddFoundSeriesToImport(void* context, const IcsFoundSeries& found, void** series)
 {
     ImportTarget* target = static_cast<ImportTarget*>(context);
     *series = nullptr;
+    char* line = !found.hasUid && SourceReadActive(target->sourceRead) ? FoundSeriesLine(found) : nullptr;
+    uint64_t key = 0;
+    bool keyed = SourceKey(*target, found.hasUid, found.uidHash, line, &key);
+    std::free(line);
+    if (keyed)
+        ClaimSourceKey(&target->sourceRead, key, found.recurrenceDay);
     if (RepeatingEvent* there = FindSeries(target, *found.recurrence, found.text)) {
+        // The skipped days may differ from the file's: the series is named by its line as it is.
+        uint32_t hash = 0;
+        if (keyed && ImportedSeriesHash(*there, &hash))
+            KeepSourceEvent(&target->sourceRead, key, found.recurrenceDay, IMPORTED_SERIES, hash, there);
         *series = there;
         return ICS_ALREADY_THERE;
     }
     RepeatingEvent* event = StoreFoundSeries(target->repeating, *found.recurrence, found.text);
     if (!event)
         return ICS_NOT_STORED;
+    if (keyed)
+        NoteSourceEvent(&target->sourceRead, key, found.recurrenceDay, IMPORTED_SERIES, event);
     if (target->seriesIndex.slots)
         *SeriesSlot(target->seriesIndex, event->recurrence, event->text) = event;
     *series = event;
@@ -189,6 +245,17 @@ IcsTakeResult AddFoundEventToImport(void* context, const IcsFoundEvent& event)
 {
     ImportTarget* target = static_cast<ImportTarget*>(context);
     EventIndex* index = &target->index;
+    char line[EVENT_LINE_MAX + 2];
+    EventRecord found = {event.month, event.day, event.year, const_cast<char*>(event.text), nullptr, nullptr};
+    bool hasLine = FormatEventLine(line, sizeof line, &found);
+    uint64_t key = 0;
+    bool keyed = hasLine && SourceKey(*target, event.hasUid, event.uidHash, line, &key);
+    if (keyed) {
+        ClaimSourceKey(&target->sourceRead, key, event.recurrenceDay);
+        if (KeepSourceEvent(&target->sourceRead, key, event.recurrenceDay, IMPORTED_ONE_OFF, HashEventLine(line),
+                            nullptr))
+            return ICS_ALREADY_THERE;
+    }
     bool there = HasEventIndex(index) ? IndexHoldsEvent(index, event.month, event.day, event.year, event.text)
                                       : ListHoldsEvent(target->list, event.month, event.day, event.year, event.text);
     if (there)
@@ -198,6 +265,8 @@ IcsTakeResult AddFoundEventToImport(void* context, const IcsFoundEvent& event)
     EventRecord* record = StoreFoundEvent(target->list, event);
     if (!record)
         return ICS_NOT_STORED;
+    if (keyed)
+        NoteSourceEvent(&target->sourceRead, key, event.recurrenceDay, IMPORTED_ONE_OFF, record);
     // An index that cannot grow drops itself, and the list is walked from then on.
     if (HasEventIndex(index))
         EnterIndexedEvent(index, record);
@@ -309,3 +378,4 @@ void FormatImportMessage(char* out, size_t size, const char* fileName, const Ics
     if (summary.endedEarly)
         Append(out, size, " The file breaks off before its end, so events after the break are missing.");
 }
+static_assert(NO_RECURRENCE_ID == ICS_NO_RECURRENCE_ID, "one mark for no RECURRENCE-ID");

@@ -6,6 +6,7 @@
 #include "calendar/event_index.h"
 #include "calendar/event_store.h"
 #include "calendar/ics_reader.h"
+#include "calendar/imported_events.h"
 #include "calendar/repeating_events.h"
 
 // One import's destination: the list, and an index of its events built
@@ -24,12 +25,22 @@ struct ImportTarget {
     EventIndex index;  // empty when there was no memory for it: the list is walked instead
     RepeatingList* repeating;  // null: the import takes no series
     SeriesIndex seriesIndex;   // empty when there was no memory for it: the list is walked instead
+    // Which events the source brought before, when the import replaces them.
+    SourceRead sourceRead = {};
 };
 
 // Never fails for want of memory: without an index the import still works.
 void BeginImport(ImportTarget* target, EventList* list);
 // After BeginImport, for an import that keeps repeats as rules in the list.
 void BeginSeriesImport(ImportTarget* target, RepeatingList* repeating);
+// After BeginImport (and BeginSeriesImport), for an import that replaces
+// what the source brought before (source 0: files imported by hand, by
+// UID; 1 and up: subscriptions, whole). Without memory for it the import
+// adds beside, as a plain one.
+void BeginSourceImport(ImportTarget* target, ImportedEventTable* table, int32_t source);
+// Once the reader has finished: removes the events replaced or gone (see
+// FinishSourceRead); how many were removed.
+int32_t FinishSourceImport(ImportTarget* target, bool whole);
 void EndImport(ImportTarget* target);
 // The options' sinks of an import into a begun target.
 void SetImportSinks(IcsReadOptions* options, ImportTarget* target);

@@ -389,6 +389,11 @@ static bool WithinLimit(IcsReader* reader, bool expandedDay)
     return false;
 }
 
+static int32_t FoundRecurrenceDay(const EventState& event)
+{
+    return event.hasRecurrenceId && !event.recurrenceIdBad ? event.recurrenceDay : ICS_NO_RECURRENCE_ID;
+}
+
 static void HandDay(IcsReader* reader, int32_t month, int32_t day, int32_t year, const char* text, bool expandedDay)
 {
     IcsReadSummary& summary = reader->summary;
@@ -396,7 +401,9 @@ static void HandDay(IcsReader* reader, int32_t month, int32_t day, int32_t year,
         return;
     if (expandedDay)
         ++reader->expandedDays;
-    IcsFoundEvent found = {month - 1, day, year, text};
+    const EventState& event = reader->event;
+    IcsFoundEvent found = {month - 1, day, year, text, event.hasUid, event.hasUid ? event.uidHash : 0,
+                           FoundRecurrenceDay(event)};
     switch (reader->options.sink(reader->options.sinkContext, found)) {
     case ICS_TAKEN: ++summary.imported; break;
     case ICS_ALREADY_THERE: ++summary.duplicates; break;
@@ -603,7 +610,9 @@ static void TakeFoundSeries(IcsReader* reader, const Recurrence& recurrence, con
     if (!WithinLimit(reader, false))
         return;
     void* series = nullptr;
-    IcsFoundSeries found = {&recurrence, text};
+    const EventState& event = reader->event;
+    IcsFoundSeries found = {&recurrence, text, event.hasUid, event.hasUid ? event.uidHash : 0,
+                            FoundRecurrenceDay(event)};
     switch (reader->options.seriesSink(reader->options.sinkContext, found, &series)) {
     case ICS_TAKEN: ++summary.imported; ++summary.series; break;
     case ICS_ALREADY_THERE: ++summary.duplicates; break;

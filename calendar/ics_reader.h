@@ -28,12 +28,19 @@ bool LocalFromUtcByClock(const IcsDateTime& utc, IcsDateTime* local);
 
 // One event found: month 0-11, full year or 0 for every year, the text in
 // the ANSI code page (at most EVENT_TEXT_MAX bytes).
+// The UID (hashed) and RECURRENCE-ID day (a day number) of the VEVENT it
+// came from, for re-reading a source: the hash is 0 without a UID, the day
+// ICS_NO_RECURRENCE_ID without a RECURRENCE-ID.
 struct IcsFoundEvent {
     int32_t month;
     int32_t day;
     int32_t year;
     const char* text;
+    bool hasUid = false;
+    uint64_t uidHash = 0;
+    int32_t recurrenceDay = INT32_MIN;
 };
+constexpr int32_t ICS_NO_RECURRENCE_ID = INT32_MIN;
 
 enum IcsTakeResult { ICS_TAKEN, ICS_ALREADY_THERE, ICS_NOT_STORED };
 using IcsEventSink = IcsTakeResult (*)(void* context, const IcsFoundEvent& event);
@@ -43,6 +50,9 @@ using IcsEventSink = IcsTakeResult (*)(void* context, const IcsFoundEvent& event
 struct IcsFoundSeries {
     const Recurrence* recurrence;
     const char* text;
+    bool hasUid = false;
+    uint64_t uidHash = 0;
+    int32_t recurrenceDay = INT32_MIN;
 };
 // Takes a series; *series is set to what the skip sink names it by, or
 // null, also when the sink held it already.

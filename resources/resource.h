@@ -52,4 +52,16 @@
 #define IDS_FIND_FIRST_OF    333
 #define IDS_FIND_NO_MEMORY   334
 
+/* Following calendars: the Config menu's item and its dialog. */
+#define IDM_SUBSCRIPTIONS        900
+#define IDD_SUBSCRIPTIONS        901
+#define IDC_SUBSCRIPTION_LIST    902
+#define IDC_SUBSCRIPTION_STATE   903
+#define IDC_SUBSCRIPTION_REFRESH 904
+#define IDC_SUBSCRIPTION_REMOVE  905
+#define IDC_SUBSCRIPTION_ADDRESS 906
+#define IDC_SUBSCRIPTION_ADD     907
+#define IDC_SUBSCRIPTION_BROWSE  908
+#define IDC_SUBSCRIPTION_HOURS   909
+
 #endif

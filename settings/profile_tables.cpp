@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include "calendar/reminder_schedule.h"
+#include "settings/profile_imported.h"
 #include "settings/profile_keys.h"
 #include "settings/profile_reminders.h"
 #include "settings/profile_repeating.h"
 #include "settings/setting_text.h"
+#include "settings/subscriptions.h"
 
 namespace {
 
@@ -181,6 +183,9 @@ void ReadSettingsTables(ProfileDocument* document)
     ReadFontsAndSounds(document);
     ReadReminderBook(document, &Reminders);
     ReadRepeatingSection(document, &RepeatingEvents);
+    ReadImportedSection(document, &ImportedEvents);
+    ReadSubscriptions(document, &Subscriptions, &SubscriptionHours);
+    ForgetUnfollowedSources(&ImportedEvents, Subscriptions);
 }
 
 bool PutSettingsTables(ProfileDocument* document)
@@ -190,5 +195,7 @@ bool PutSettingsTables(ProfileDocument* document)
     ok &= PutFontsAndSounds(document);
     ok &= PutReminderBook(document, Reminders);
     ok &= PutRepeatingSection(document, RepeatingEvents);
+    ok &= PutImportedSection(document, &ImportedEvents);
+    ok &= PutSubscriptions(document, Subscriptions, SubscriptionHours);
     return ok;
 }

@@ -60,7 +60,8 @@ TEST(Menus, PopupsHoldTheirItemsInOrder)
     const PopupCase cases[] = {
         {nullptr, 0, "&Config",
          {{"&Find an event...\tCtrl+F", IDM_FIND}, {"", SEPARATOR}, {"&Options...", IDM_OPTIONS}, {"", SEPARATOR}, {"&Import calendar file...", IDM_IMPORT_CALENDAR},
-          {"&Export calendar file...", IDM_EXPORT_CALENDAR}, {"", SEPARATOR}, {"E&xit", IDM_EXIT}}},
+          {"&Export calendar file...", IDM_EXPORT_CALENDAR}, {"&Subscriptions...", IDM_SUBSCRIPTIONS},
+          {"", SEPARATOR}, {"E&xit", IDM_EXIT}}},
         {nullptr, 1, "&Help",
          {{"&Help Topics...", IDM_HELP_TOPICS}, {"", SEPARATOR}, {"&About Daymark...", IDM_ABOUT}}},
         {"MNU_POPUP", 0, "TRAY",
