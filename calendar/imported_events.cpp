@@ -448,27 +448,54 @@ bool RehashEntry(ImportedEvent* entry, void* event)
     return ImportedLineHash(*static_cast<EventRecord*>(event), &entry->lineHash);
 }
 
-// Removes the listed events, each once, unless another entry keeps it.
+struct GoingEvent {
+    void* event;
+    uint8_t kind;
+};
+
+int CompareGoing(const void* a, const void* b)
+{
+    uintptr_t x = reinterpret_cast<uintptr_t>(static_cast<const GoingEvent*>(a)->event);
+    uintptr_t y = reinterpret_cast<uintptr_t>(static_cast<const GoingEvent*>(b)->event);
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// Removes the listed events, each once, unless another entry keeps it. In
+// address order, so that an event named by two entries is seen twice in a
+// row, and the series go by one walk of their list: a source that drops
+// thousands of events costs no more than one walk of each list.
 int32_t RemoveEvents(SourceRead* read, void** going, int32_t goingCount, uint8_t* goingKind, void** kept,
                      int32_t keptCount)
 {
     std::qsort(kept, static_cast<size_t>(keptCount), sizeof(void*), ComparePointers);
-    int32_t removed = 0;
-    for (int32_t i = 0; i < goingCount; ++i) {
-        void* event = going[i];
-        if (!event || Holds(kept, keptCount, event))
-            continue;
-        // Marked as taken, so that an event named by two entries goes once.
-        for (int32_t j = i + 1; j < goingCount; ++j) {
-            if (going[j] == event)
-                going[j] = nullptr;
-        }
-        if (goingKind[i] == IMPORTED_SERIES)
-            RemoveRepeatingEvent(read->repeating, static_cast<RepeatingEvent*>(event));
-        else
-            RemoveEvent(read->list, static_cast<EventRecord*>(event));
-        ++removed;
+    size_t slots = static_cast<size_t>(goingCount > 0 ? goingCount : 1);
+    GoingEvent* order = static_cast<GoingEvent*>(std::malloc(slots * sizeof(GoingEvent)));
+    RepeatingEvent** series = static_cast<RepeatingEvent**>(std::malloc(slots * sizeof(RepeatingEvent*)));
+    if (!order || !series) {
+        // Nothing is removed then: the old versions stay beside the new.
+        std::free(order);
+        std::free(series);
+        return 0;
     }
+    for (int32_t i = 0; i < goingCount; ++i)
+        order[i] = GoingEvent{going[i], goingKind[i]};
+    std::qsort(order, static_cast<size_t>(goingCount), sizeof(GoingEvent), CompareGoing);
+    int32_t removed = 0;
+    int32_t seriesCount = 0;
+    for (int32_t i = 0; i < goingCount; ++i) {
+        void* event = order[i].event;
+        if (!event || (i > 0 && order[i - 1].event == event) || Holds(kept, keptCount, event))
+            continue;
+        if (order[i].kind == IMPORTED_SERIES) {
+            series[seriesCount++] = static_cast<RepeatingEvent*>(event);
+        } else {
+            RemoveEvent(read->list, static_cast<EventRecord*>(event));
+            ++removed;
+        }
+    }
+    removed += RemoveRepeatingEventsIn(read->repeating, series, seriesCount);
+    std::free(order);
+    std::free(series);
     return removed;
 }
 

@@ -241,6 +241,41 @@ void RemoveRepeatingEvent(RepeatingList* list, RepeatingEvent* event)
     }
 }
 
+namespace {
+
+int CompareEventAddresses(const void* a, const void* b)
+{
+    uintptr_t x = reinterpret_cast<uintptr_t>(*static_cast<RepeatingEvent* const*>(a));
+    uintptr_t y = reinterpret_cast<uintptr_t>(*static_cast<RepeatingEvent* const*>(b));
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t RemoveRepeatingEventsIn(RepeatingList* list, RepeatingEvent* const* events, int32_t count)
+{
+    int32_t removed = 0;
+    RepeatingEvent* before = nullptr;
+    RepeatingEvent* at = list->head;
+    while (at && count > 0) {
+        RepeatingEvent* next = at->next;
+        if (!std::bsearch(&at, events, static_cast<size_t>(count), sizeof *events, CompareEventAddresses)) {
+            before = at;
+            at = next;
+            continue;
+        }
+        (before ? before->next : list->head) = next;
+        if (list->tail == at)
+            list->tail = before;
+        --list->count;
+        FreeEvent(at);
+        ++EventChangeCount;
+        ++removed;
+        at = next;
+    }
+    return removed;
+}
+
 void ClearRepeatingEvents(RepeatingList* list)
 {
     while (RepeatingEvent* event = list->head) {

@@ -51,6 +51,9 @@ RepeatingEvent* KeepRepeatingLine(RepeatingList* list, const char* line);
 // does not fit.
 bool FormatRepeatingLine(char* buffer, size_t size, const RepeatingEvent& event);
 void RemoveRepeatingEvent(RepeatingList* list, RepeatingEvent* event);
+// Removes the events of the list that are among `events`, sorted by
+// address, by one walk of the list; how many went.
+int32_t RemoveRepeatingEventsIn(RepeatingList* list, RepeatingEvent* const* events, int32_t count);
 void ClearRepeatingEvents(RepeatingList* list);
 
 // Drops the series whose last occurrence lies before today; true when it

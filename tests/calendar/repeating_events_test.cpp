@@ -1,6 +1,7 @@
 // Repeating events as the profile holds them, and the days they give the
 // grid, the list and the reminders.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -247,6 +248,53 @@ TEST_F(RepeatingEventsTest, TheProfileSectionIsWrittenBackByteForByteWhenUnchang
               "Item1=01/29/2027 RRULE:FREQ=MONTHLY;BYDAY=-1FR Last Friday\r\n");
     FreeText(&out);
     FreeProfile(&document);
+}
+
+}  // namespace
+
+namespace {
+
+// Several events go by one walk: any of them, the tail too, and addresses
+// the list does not hold change nothing.
+TEST(RepeatingEventsRemoval, ManyGoByOneWalkAndTheRestStayInOrder)
+{
+    const struct {
+        const char* name;
+        std::vector<int> going;  // indexes of the five events, -1 for a stranger
+        std::vector<int> left;
+    } cases[] = {
+        {"the first", {0}, {1, 2, 3, 4}},           {"the last, the tail", {4}, {0, 1, 2, 3}},
+        {"every second", {0, 2, 4}, {1, 3}},        {"all", {0, 1, 2, 3, 4}, {}},
+        {"none", {}, {0, 1, 2, 3, 4}},              {"a stranger", {-1, 3}, {0, 1, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        RepeatingList list = {};
+        RepeatingEvent* events[5];
+        for (int i = 0; i < 5; ++i) {
+            std::string line = "01/0" + std::to_string(i + 1) + "/2027 RRULE:FREQ=WEEKLY Event " + std::to_string(i);
+            events[i] = AddRepeatingLine(&list, line.c_str(), nullptr);
+            ASSERT_NE(events[i], nullptr);
+        }
+        RepeatingEvent stranger = {};
+        std::vector<RepeatingEvent*> going;
+        for (int index : c.going)
+            going.push_back(index < 0 ? &stranger : events[index]);
+        std::sort(going.begin(), going.end());
+        const uint32_t changes = EventChangeCount;
+        EXPECT_EQ(RemoveRepeatingEventsIn(&list, going.data(), static_cast<int32_t>(going.size())),
+                  static_cast<int32_t>(5 - c.left.size()))
+            << c.name;
+        EXPECT_EQ(EventChangeCount - changes, 5 - c.left.size()) << c.name;
+        std::vector<int> left;
+        for (RepeatingEvent* at = list.head; at; at = at->next)
+            for (int i = 0; i < 5; ++i)
+                if (events[i] == at)
+                    left.push_back(i);
+        EXPECT_EQ(left, c.left) << c.name;
+        EXPECT_EQ(list.count, static_cast<int32_t>(c.left.size())) << c.name;
+        EXPECT_EQ(list.tail, c.left.empty() ? nullptr : events[c.left.back()]) << c.name;
+        ClearRepeatingEvents(&list);
+    }
 }
 
 }  // namespace
