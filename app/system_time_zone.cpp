@@ -28,13 +28,6 @@ bool LocalFromUtcBySystemZone(const IcsDateTime& utc, IcsDateTime* local)
 {
     if (!ZoneRead)
         return LocalFromUtcByClock(utc, local);
-    int64_t minute = SystemUtcToLocal(Zone, MinuteNumber(DayNumber(utc.year, utc.month, utc.day),
-                                                         utc.hour * 60 + utc.minute));
-    int64_t day = minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440);
-    int32_t ofDay = static_cast<int32_t>(minute - day * 1440);
-    CivilFromDays(day, &local->year, &local->month, &local->day);
-    local->hour = ofDay / 60;
-    local->minute = ofDay % 60;
-    local->second = utc.second;
+    *local = IcsDateTimeOfMinute(SystemUtcToLocal(Zone, IcsMinuteOf(utc)), utc.second);
     return true;
 }

@@ -113,6 +113,17 @@ bool GregorianDayExists(int32_t year, int32_t month, int32_t day)
     return month >= 1 && month <= 12 && day >= 1 && day <= GregorianDaysInMonth(year, month);
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 bool ReadFixedDigits(const char* text, int count, int32_t* value)
 {
     int32_t number = 0;

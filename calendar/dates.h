@@ -59,3 +59,5 @@ bool GregorianDayExists(int32_t year, int32_t month, int32_t day);
 // TakeFixedDigits also moves text past them.
 bool ReadFixedDigits(const char* text, int count, int32_t* value);
 bool TakeFixedDigits(const char** text, int count, int32_t* value);
+// The value of a hexadecimal digit of either case, or -1 for another character.
+int HexDigit(char c);

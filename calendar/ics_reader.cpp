@@ -193,7 +193,12 @@ static FileTimeZone* FindZone(IcsReader* reader, const char* id)
     return nullptr;
 }
 
-static IcsDateTime DateTimeOfMinute(int64_t minute, int32_t second)
+int64_t IcsMinuteOf(const IcsDateTime& t)
+{
+    return MinuteNumber(DayNumber(t.year, t.month, t.day), t.hour * 60 + t.minute);
+}
+
+IcsDateTime IcsDateTimeOfMinute(int64_t minute, int32_t second)
 {
     int64_t day = minute >= 0 ? minute / 1440 : -((-minute + 1439) / 1440);
     int32_t ofDay = static_cast<int32_t>(minute - day * 1440);
@@ -215,13 +220,12 @@ static bool ToLocalFrom(IcsReader* reader, const IcsContentLine& line, IcsDateTi
     if (!id)
         return ToLocal(reader, t, utc);
     FileTimeZone* zone = FindZone(reader, id);
-    int64_t wall = MinuteNumber(DayNumber(t->year, t->month, t->day), t->hour * 60 + t->minute);
     int64_t utcMinute;
-    if (!zone || !ZoneWallToUtc(zone, wall, &utcMinute)) {
+    if (!zone || !ZoneWallToUtc(zone, IcsMinuteOf(*t), &utcMinute)) {
         reader->event.timeAsWritten = true;
         return true;
     }
-    IcsDateTime inUtc = DateTimeOfMinute(utcMinute, t->second);
+    IcsDateTime inUtc = IcsDateTimeOfMinute(utcMinute, t->second);
     if (!ToLocal(reader, &inUtc, true))
         return false;
     *t = inUtc;
@@ -1001,7 +1005,7 @@ static void TakeZoneProperty(IcsReader* reader, const IcsContentLine& line, bool
         bool hasTime, utc;
         zone.partStartBad = !ParseIcsDateTime(line.value, &t, &hasTime, &utc, nullptr) || utc;
         if (!zone.partStartBad)
-            zone.partStart = MinuteNumber(DayNumber(t.year, t.month, t.day), t.hour * 60 + t.minute);
+            zone.partStart = IcsMinuteOf(t);
     } else if (SameName(line.name, "TZOFFSETFROM") && !zone.partHasFrom) {
         zone.partHasFrom = ParseUtcOffset(line.value, &zone.partFrom);
     } else if (SameName(line.name, "TZOFFSETTO") && !zone.partHasTo) {

@@ -21,6 +21,11 @@ struct IcsDateTime {
     int32_t second;
 };
 
+// A date and time as a minute number (calendar/time_zones.h), its seconds
+// left out, and a minute number as a date and time with the given seconds.
+int64_t IcsMinuteOf(const IcsDateTime& t);
+IcsDateTime IcsDateTimeOfMinute(int64_t minute, int32_t second);
+
 // Turns a UTC time into local time; false when it cannot.
 using LocalFromUtcFunction = bool (*)(const IcsDateTime& utc, IcsDateTime* local);
 // The C runtime's local time zone (localtime), rules of that date included.

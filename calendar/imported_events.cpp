@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "base/format_text.h"
+#include "calendar/dates.h"
 
 ImportedEventTable ImportedEvents;
 
@@ -124,17 +125,6 @@ bool FormatImportedEvent(char* out, size_t size, const ImportedEvent& entry)
 namespace {
 
 // Exactly `digits` hex digits; false for anything else.
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool TakeHex(const char** text, int digits, uint64_t* value)
 {
     uint64_t v = 0;

@@ -1,5 +1,6 @@
 #include "settings/setting_text.h"
 #include "base/format_text.h"
+#include "calendar/dates.h"
 #include <cstdio>
 #include <cstring>
 
@@ -8,17 +9,6 @@ namespace {
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace

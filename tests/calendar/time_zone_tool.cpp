@@ -16,13 +16,7 @@ static SystemTimeZone Zone;
 
 static bool LocalFromUtcByZone(const IcsDateTime& utc, IcsDateTime* local)
 {
-    int64_t minute =
-        SystemUtcToLocal(Zone, MinuteNumber(DayNumber(utc.year, utc.month, utc.day), utc.hour * 60 + utc.minute));
-    int64_t day = minute / 1440;
-    CivilFromDays(day, &local->year, &local->month, &local->day);
-    local->hour = static_cast<int32_t>(minute - day * 1440) / 60;
-    local->minute = static_cast<int32_t>(minute - day * 1440) % 60;
-    local->second = utc.second;
+    *local = IcsDateTimeOfMinute(SystemUtcToLocal(Zone, IcsMinuteOf(utc)), utc.second);
     return true;
 }
 
