@@ -331,22 +331,36 @@ static bool SettleEventRule(const IcsReader* reader, const RecurrenceRule& rule,
 }
 
 // A calendar file's start is its first occurrence even where the rule
-// would not give it, and COUNT counts it (RFC 5545; the engine, as
-// dateutil, has the start only where the rule gives it). False when the
-// start was the only one.
-static bool TakeStartAsFirst(IcsReader* reader, Recurrence* recurrence, uint8_t* days)
+// would not give it (RFC 5545; the engine, as dateutil, has the start only
+// where the rule gives it). Whether the rule gives it is asked of its first
+// day, before skipped days are taken out: a skipped start the rule gives
+// is one of its own days.
+static bool StartStandsApart(const Recurrence& recurrence)
 {
-    const RecurrenceRule& rule = recurrence->rule;
-    if ((rule.hasUntil && recurrence->startDay > rule.untilDay) || StartsOn(*recurrence, recurrence->startDay))
-        return true;
-    MarkWindowDay(reader, days, recurrence->startDay);
-    if (rule.count == 1)
+    const RecurrenceRule& rule = recurrence.rule;
+    return !(rule.hasUntil && recurrence.startDay > rule.untilDay) && recurrence.firstDay != recurrence.startDay;
+}
+
+// COUNT counts a start that stands apart; false when it was the only one.
+static bool CountStartApart(Recurrence* recurrence)
+{
+    if (recurrence->rule.count == 1)
         return false;
-    if (rule.count > 1) {
+    if (recurrence->rule.count > 1) {
         --recurrence->rule.count;
         SettleRecurrence(recurrence);
     }
     return true;
+}
+
+// The start as a day of the window, where it stands apart. False when the
+// start was the only one.
+static bool TakeStartAsFirst(IcsReader* reader, Recurrence* recurrence, uint8_t* days)
+{
+    if (!StartStandsApart(*recurrence))
+        return true;
+    MarkWindowDay(reader, days, recurrence->startDay);
+    return CountStartApart(recurrence);
 }
 
 enum ExpandResult { RULE_ENDED, RULE_GOES_ON, RULE_NOT_FOLLOWED };
@@ -628,14 +642,12 @@ static void TakeFoundSeries(IcsReader* reader, const Recurrence& recurrence, con
         AddUidDay(&reader->keptSeries, UidDay{reader->event.uidHash, 0, series}, ICS_IMPORT_LIMIT);
 }
 
-// A calendar file's start is its first occurrence even where the rule
-// would not give it, and COUNT counts it: that day becomes an event of its
-// own, unless the file skips it. False when the start was the only one.
+// A start that stands apart becomes an event of its own, unless the file
+// skips it. False when the start was the only one.
 static bool TakeStartApart(IcsReader* reader, Recurrence* recurrence, const char* text)
 {
-    const RecurrenceRule& rule = recurrence->rule;
     int32_t start = recurrence->startDay;
-    if ((rule.hasUntil && start > rule.untilDay) || StartsOn(*recurrence, start))
+    if (!StartStandsApart(*recurrence))
         return true;
     if (!IsSkippedInFile(reader->event, start) && start + recurrence->durationDays - 1 >= reader->windowStart) {
         Recurrence single = *recurrence;
@@ -649,13 +661,7 @@ static bool TakeStartApart(IcsReader* reader, Recurrence* recurrence, const char
             Hand(reader, s.month, s.day, s.year, text);
         }
     }
-    if (rule.count == 1)
-        return false;
-    if (rule.count > 1) {
-        --recurrence->rule.count;
-        SettleRecurrence(recurrence);
-    }
-    return true;
+    return CountStartApart(recurrence);
 }
 
 // Keeps the event as a rule; false when it must be expanded (or refused)
