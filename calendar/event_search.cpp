@@ -7,6 +7,7 @@
 #include "calendar/event_store.h"
 #include "calendar/recurrence.h"
 #include "calendar/repeating_events.h"
+#include "calendar/stable_sort.h"
 #include "calendar/timed_events.h"
 
 namespace {
@@ -84,21 +85,8 @@ bool EntryBefore(const SearchEntry& a, const SearchEntry& b)
     return keyA != keyB ? keyA < keyB : a.order < b.order;
 }
 
-// A stable merge of two ordered runs into out.
-void MergeEntries(const SearchEntry* left, int32_t leftCount, const SearchEntry* right, int32_t rightCount,
-                  SearchEntry* out)
-{
-    int32_t i = 0, j = 0, k = 0;
-    while (i < leftCount && j < rightCount)
-        out[k++] = EntryBefore(right[j], left[i]) ? right[j++] : left[i++];
-    while (i < leftCount)
-        out[k++] = left[i++];
-    while (j < rightCount)
-        out[k++] = right[j++];
-}
-
-// Bottom-up merge sort: stable, so a day's events keep their stored order
-// among equal times, as the grid and the list show them.
+// Stable, so a day's events keep their stored order among equal times, as
+// the grid and the list show them.
 bool SortEntries(SearchEntry* entries, int32_t count)
 {
     if (count < 2)
@@ -106,20 +94,7 @@ bool SortEntries(SearchEntry* entries, int32_t count)
     SearchEntry* scratch = static_cast<SearchEntry*>(std::malloc(sizeof(SearchEntry) * size_t(count)));
     if (!scratch)
         return false;
-    SearchEntry* from = entries;
-    SearchEntry* to = scratch;
-    for (int32_t width = 1; width < count; width *= 2) {
-        for (int32_t start = 0; start < count; start += 2 * width) {
-            int32_t middle = start + width < count ? start + width : count;
-            int32_t end = start + 2 * width < count ? start + 2 * width : count;
-            MergeEntries(from + start, middle - start, from + middle, end - middle, to + start);
-        }
-        SearchEntry* swap = from;
-        from = to;
-        to = swap;
-    }
-    if (from != entries)
-        std::memcpy(entries, from, sizeof(SearchEntry) * size_t(count));
+    StableSort(entries, count, scratch, EntryBefore);
     std::free(scratch);
     return true;
 }
