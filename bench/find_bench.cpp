@@ -71,18 +71,6 @@ bool FillEvents(EventList* events, RepeatingList* repeating)
     return true;
 }
 
-int CompareTimes(const void* a, const void* b)
-{
-    double x = *static_cast<const double*>(a), y = *static_cast<const double*>(b);
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
-double Median(double* times, int count)
-{
-    std::qsort(times, count, sizeof *times, CompareTimes);
-    return times[count / 2];
-}
-
 #if defined(_WIN32)
 // The dialog's list box and status text, in a window of their own.
 struct ShownList {

@@ -60,18 +60,6 @@ bool FillEvents(Recurrence* events)
     return true;
 }
 
-int CompareTimes(const void* a, const void* b)
-{
-    double x = *static_cast<const double*>(a), y = *static_cast<const double*>(b);
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
-double Median(double* times, int count)
-{
-    std::qsort(times, count, sizeof *times, CompareTimes);
-    return times[count / 2];
-}
-
 }  // namespace
 
 int main()
