@@ -59,9 +59,8 @@ bool EndsWithIcs(const char* path)
     return length > 4 && lstrcmpiA(path + length - 4, ".ics") == 0;
 }
 
-// Runs the common open or save dialog for a calendar file; false when
-// the user cancelled it.
-bool AskForCalendarFile(HWND owner, bool save, char* path, size_t size)
+// The common dialog's record for a calendar file, its path empty.
+OPENFILENAMEA CalendarFileDialog(HWND owner, const char* title, char* path, size_t size)
 {
     path[0] = '\0';
     OPENFILENAMEA dialog = {};
@@ -72,15 +71,20 @@ bool AskForCalendarFile(HWND owner, bool save, char* path, size_t size)
     dialog.lpstrFile = path;
     dialog.nMaxFile = static_cast<DWORD>(size);
     dialog.lpstrDefExt = "ics";
-    if (save) {
-        lstrcpynA(path, "daymark.ics", static_cast<int>(size));
-        dialog.lpstrTitle = "Export calendar file";
-        dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
-        return GetSaveFileNameA(&dialog) != 0;
-    }
-    dialog.lpstrTitle = "Import calendar file";
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-    return GetOpenFileNameA(&dialog) != 0;
+    dialog.lpstrTitle = title;
+    return dialog;
+}
+
+// Runs the common open or save dialog for a calendar file; false when
+// the user cancelled it.
+bool AskForCalendarFile(HWND owner, bool save, char* path, size_t size)
+{
+    if (!save)
+        return AskForCalendarFileToOpen(owner, "Import calendar file", path, size);
+    OPENFILENAMEA dialog = CalendarFileDialog(owner, "Export calendar file", path, size);
+    lstrcpynA(path, "daymark.ics", static_cast<int>(size));
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
+    return GetSaveFileNameA(&dialog) != 0;
 }
 
 // ---- Writing through a temporary file ----
@@ -505,6 +509,13 @@ void TellHandOverFailed(HandOverResult result, const char* full)
 }
 
 }  // namespace
+
+bool AskForCalendarFileToOpen(HWND owner, const char* title, char* path, size_t size)
+{
+    OPENFILENAMEA dialog = CalendarFileDialog(owner, title, path, size);
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    return GetOpenFileNameA(&dialog) != 0;
+}
 
 bool ImportCalendarFile(HWND window, const char* path)
 {

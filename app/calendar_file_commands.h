@@ -15,6 +15,9 @@ constexpr UINT HAND_OVER_ANSWER_WAIT = 10000;  // ms
 
 // The menu commands: the common open or save dialog, then the work.
 LRESULT ImportCalendarCommand(HWND window);
+// The common Open dialog for a calendar file under the given title, as the
+// import's; false when the user cancelled it.
+bool AskForCalendarFileToOpen(HWND owner, const char* title, char* path, size_t size);
 LRESULT ExportCalendarCommand(HWND window);
 
 // Reads a calendar file into the events, saves, rebuilds grid and list

@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "app/app_globals.h"
+#include "app/calendar_file_commands.h"
 #include "app/subscriptions.h"
 #include "base/format_text.h"
 #include "base/messages.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr size_t STATE_SIZE = 512;
-constexpr char FILE_FILTER[] = "Calendar files (*.ics)\0*.ics\0All files (*.*)\0*.*\0";
 
 int32_t Chosen(HWND dialog)
 {
@@ -109,18 +109,8 @@ void OnAdd(HWND dialog)
 
 void OnBrowse(HWND dialog)
 {
-    char path[MAX_PATH + 1] = "";
-    OPENFILENAMEA choice = {};
-    choice.lStructSize = sizeof choice;
-    choice.hwndOwner = dialog;
-    choice.lpstrFilter = FILE_FILTER;
-    choice.nFilterIndex = 1;
-    choice.lpstrFile = path;
-    choice.nMaxFile = sizeof path;
-    choice.lpstrDefExt = "ics";
-    choice.lpstrTitle = "Follow a calendar file";
-    choice.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
-    if (GetOpenFileNameA(&choice))
+    char path[MAX_PATH + 1];
+    if (AskForCalendarFileToOpen(dialog, "Follow a calendar file", path, sizeof path))
         Subscribe(dialog, path);
 }
 
