@@ -44,6 +44,13 @@ int LookAheadDays(int setting);
 // are real ones.
 int64_t DayNumber(int32_t year, int32_t month, int32_t day);
 void CivilFromDays(int64_t days, int32_t* year, int32_t* month, int32_t* day);
+// The weekday of a DayNumber, 0 = Sunday ... 6 = Saturday; inline, as the
+// repeat engine asks it in its inner loops.
+inline int32_t WeekdayOfDay(int64_t days)
+{
+    // 1 January 1970, day 0, was a Thursday.
+    return static_cast<int32_t>(((days % 7) + 7 + 4) % 7);
+}
 
 // Today's DayNumber.
 int32_t TodayNumber();

@@ -21,13 +21,6 @@ int64_t DateKey(int64_t year, int32_t month, int32_t day)
     return (year * 12 + month) * 32 + day;
 }
 
-int32_t WeekdayOf(int32_t year, int32_t month, int32_t day)
-{
-    // 1 January 1970 was a Thursday.
-    int64_t days = DayNumber(year, month + 1, day);
-    return static_cast<int32_t>(((days % 7) + 7 + 4) % 7);
-}
-
 int32_t OrderOfText(const char* text)
 {
     EventTime time;
@@ -118,7 +111,7 @@ void AddEntry(EventSearch* search, int32_t year, int32_t month, int32_t day, con
     entry.year = year;
     entry.month = month;
     entry.day = day;
-    entry.weekday = WeekdayOf(year, month, day);
+    entry.weekday = WeekdayOfDay(DayNumber(year, month + 1, day));
     entry.text = text ? text : "";
     entry.order = OrderOfText(entry.text);
     entry.folded = 0;

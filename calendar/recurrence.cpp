@@ -59,10 +59,6 @@ int32_t Clamp(int64_t value, int32_t low, int32_t high)
     return value < low ? low : value > high ? high : static_cast<int32_t>(value);
 }
 
-int WeekdayOf(int32_t day)
-{
-    return FloorMod(day + 4, 7);  // 1 January 1970 was a Thursday
-}
 
 
 int32_t FirstDayOfMonth(int32_t year, int month)
@@ -139,7 +135,7 @@ uint32_t NumberedInYear(const Pattern& p, int32_t year, int32_t monthFirst, int 
 {
     int32_t yearFirst = FirstDayOfMonth(year, 1);
     int yearLength = IsGregorianLeapYear(year) ? 366 : 365;
-    int firstWeekday = WeekdayOf(yearFirst);
+    int firstWeekday = WeekdayOfDay(yearFirst);
     int lastWeekday = (firstWeekday + yearLength - 1) % 7;
     uint32_t days = 0;
     for (int i = 0; i < p.numberedCount; ++i) {
@@ -162,7 +158,7 @@ uint32_t RuleDaysOfMonth(const Pattern& p, int32_t year, int month, int32_t firs
     uint32_t days = AllDays(length);
     if (p.monthDays || p.monthDaysFromEnd)
         days &= p.monthDays | DaysFromEnd(p.monthDaysFromEnd, length);
-    int firstWeekday = WeekdayOf(firstDay);
+    int firstWeekday = WeekdayOfDay(firstDay);
     if (p.weekdays != ALL_WEEKDAYS)
         days &= WeekdayDays(p.weekdays, firstWeekday);
     if (p.numberedCount)
@@ -324,7 +320,7 @@ void WeekDays(const Pattern& p, int32_t week, PeriodDays* period)
     // Without BYMONTH the week needs no months: its days are one run.
     if (p.months == ALL_MONTHS) {
         int32_t weekFirst = last - 6;
-        uint32_t days = WeekdayDays(p.weekdays, WeekdayOf(weekFirst)) & DaysBetween(weekFirst, first, last);
+        uint32_t days = WeekdayDays(p.weekdays, WeekdayOfDay(weekFirst)) & DaysBetween(weekFirst, first, last);
         AddMonth(period, weekFirst, days);
         return;
     }
@@ -480,7 +476,7 @@ void TakeStartDefaults(const RecurrenceRule& rule, int32_t start, Pattern* p)
     } else if (rule.frequency == RULE_MONTHLY) {
         p->monthDays = 1u << day;
     } else if (rule.frequency == RULE_WEEKLY) {
-        p->weekdays = static_cast<uint8_t>(1u << WeekdayOf(start));
+        p->weekdays = static_cast<uint8_t>(1u << WeekdayOfDay(start));
     }
 }
 
@@ -558,7 +554,7 @@ int MostDaysInPeriod(const Pattern& p)
 {
     // A daily rule every seven days stays on the start's weekday, and a
     // monthly one comes only to some months of the year.
-    if (p.frequency == RULE_DAILY && p.interval % 7 == 0 && !((p.weekdays >> WeekdayOf(p.start)) & 1u))
+    if (p.frequency == RULE_DAILY && p.interval % 7 == 0 && !((p.weekdays >> WeekdayOfDay(p.start)) & 1u))
         return 0;
     if (p.frequency == RULE_MONTHLY && !(p.months & MonthsVisited(p)))
         return 0;

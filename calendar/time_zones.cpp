@@ -112,7 +112,7 @@ int64_t ChangeDay(const ZoneChangeDate& change, int32_t year)
     if (change.year != 0)
         return DayNumber(change.year, change.month, change.day);
     int64_t first = DayNumber(year, change.month, 1);
-    int32_t firstWeekday = static_cast<int32_t>(((first % 7) + 11) % 7);  // day 0 is a Thursday
+    int32_t firstWeekday = WeekdayOfDay(first);
     int64_t day = first + ((change.dayOfWeek - firstWeekday) % 7 + 7) % 7 + 7 * (change.day - 1);
     while (day >= first + GregorianDaysInMonth(year, change.month))
         day -= 7;
