@@ -8,6 +8,7 @@
 #include "app/calendar_refresh.h"
 #include "app/command_wait.h"
 #include "app/single_instance.h"
+#include "app/system_clock.h"
 #include "app/system_time_zone.h"
 #include "base/messages.h"
 #include "base/proc_address.h"
@@ -136,14 +137,6 @@ bool FolderOf(const char* path, char* folder, size_t size)
     return true;
 }
 
-IcsDateTime UtcNow()
-{
-    SYSTEMTIME now;
-    GetSystemTime(&now);
-    IcsDateTime stamp = {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
-    return stamp;
-}
-
 bool WriteCalendarTo(const char* path, IcsWriteSummary* summary)
 {
     FileOutput* output = static_cast<FileOutput*>(std::malloc(sizeof(FileOutput)));
@@ -154,7 +147,7 @@ bool WriteCalendarTo(const char* path, IcsWriteSummary* summary)
     output->file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool written = output->file != INVALID_HANDLE_VALUE;
     if (written) {
-        written = WriteIcs(Events, &RepeatingEvents, Today, UtcNow(), SYSTEM_CODE_PAGE, WriteToFile, output, summary) &&
+        written = WriteIcs(Events, &RepeatingEvents, Today, ReadSystemUtcClock(), SYSTEM_CODE_PAGE, WriteToFile, output, summary) &&
                   FlushOutput(output) && FlushFileBuffers(output->file);
         if (!CloseHandle(output->file))
             written = false;

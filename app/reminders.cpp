@@ -6,9 +6,6 @@
 #include "calendar/reminder_schedule.h"
 #include "settings/settings.h"
 
-// A clock put forward or back without a message telling of it is noticed
-// within an hour.
-constexpr LocalMoment LONGEST_WAIT_SECONDS = 60 * 60;
 constexpr int DUE_AT_ONCE_MAX = 32;
 
 static bool TrayIconShown()
@@ -40,8 +37,10 @@ static void SetReminderTimer(HWND window, LocalMoment now, LocalMoment tipChange
     LocalMoment wait = next - now;
     if (wait < 1)
         wait = 1;
-    if (wait > LONGEST_WAIT_SECONDS)
-        wait = LONGEST_WAIT_SECONDS;
+    // A clock put forward or back, for summer time or by hand, is also
+    // noticed by the next quarter hour.
+    if (wait > LongestReminderWait(now))
+        wait = LongestReminderWait(now);
     SetTimer(window, REMINDER_TIMER_ID, static_cast<UINT>(wait * 1000), nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/message_loop.h"
 #include "app/single_instance.h"
+#include "app/system_clock.h"
 #include "base/program_folder.h"
 #include "base/messages.h"
 #include "app/window_proc.h"
@@ -246,6 +247,7 @@ static int RunFirstCopy(HINSTANCE instance, const char* commandLine, int showCom
         Ctl3dAutoSubclassApp(instance);
     }
 
+    ReadLocalClock = ReadSystemClock;
     ComputeToday();
     RestoreMissingProfile(ProfilePath);
     if (!LoadSettings()) {

@@ -5,6 +5,7 @@
 #include "app/app_globals.h"
 #include "app/calendar_refresh.h"
 #include "app/program_end.h"
+#include "app/system_clock.h"
 #include "app/system_time_zone.h"
 #include "base/format_text.h"
 #include "base/messages.h"
@@ -277,9 +278,14 @@ void TellWatcher()
 
 void NowText(char* out, size_t size)
 {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    FormatBounded(out, size, "%02u/%02u/%04u %02u:%02u", now.wMonth, now.wDay, now.wYear, now.wHour, now.wMinute);
+    std::tm now{};
+    if (!ReadLocalClock(&now)) {
+        if (size)
+            out[0] = '\0';
+        return;
+    }
+    FormatBounded(out, size, "%02d/%02d/%04d %02d:%02d", now.tm_mon + 1, now.tm_mday, now.tm_year + 1900, now.tm_hour,
+                  now.tm_min);
 }
 
 // Reads the bytes into the lists as the source's events; true when they changed.

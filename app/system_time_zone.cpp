@@ -2,6 +2,7 @@
 #include <windows.h>
 #include "calendar/dates.h"
 #include "calendar/time_zones.h"
+#include "app/system_clock.h"
 
 static SystemTimeZone Zone;
 static bool ZoneRead;
@@ -27,7 +28,7 @@ void ReadSystemTimeZone()
 bool LocalFromUtcBySystemZone(const IcsDateTime& utc, IcsDateTime* local)
 {
     if (!ZoneRead)
-        return LocalFromUtcByClock(utc, local);
+        return LocalFromUtcBySystemNow(utc, local);
     *local = IcsDateTimeOfMinute(SystemUtcToLocal(Zone, IcsMinuteOf(utc)), utc.second);
     return true;
 }

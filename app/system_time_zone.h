@@ -6,5 +6,6 @@
 void ReadSystemTimeZone();
 // UTC to local time by the rules read last, as Windows keeps them
 // (GetTimeZoneInformation) on every system, Windows 95 and Win32s too,
-// which have no call that converts; without them, by the C runtime.
+// which have no call that converts; without them, at the offset the
+// system has now.
 bool LocalFromUtcBySystemZone(const IcsDateTime& utc, IcsDateTime* local);

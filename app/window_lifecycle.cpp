@@ -17,6 +17,17 @@
 #include "resources/resource.h"
 #include "view/event_list.h"
 
+// The date is checked every WATCH_INTERVAL, and once more just after
+// midnight, so that the new day shows as it begins.
+static UINT DateWatchWait(UINT usual)
+{
+    std::tm local{};
+    if (!ReadLocalClock(&local))
+        return usual;
+    uint64_t untilMidnight = uint64_t(SecondsUntilNextDay(local)) * 1000 + 500;
+    return untilMidnight < usual ? static_cast<UINT>(untilMidnight) : usual;
+}
+
 LRESULT OnCreate(HWND window)
 {
     LONG exStyle = GetWindowLongA(window, GWL_EXSTYLE);
@@ -38,7 +49,7 @@ LRESULT OnCreate(HWND window)
 
     if (WindowPos.x != -1)
         SetWindowPos(window, nullptr, WindowPos.x, WindowPos.y, 0, 0, SWP_NOSIZE);
-    SetTimer(window, TIMER_ID, CountdownActive ? COUNTDOWN_INTERVAL : WATCH_INTERVAL, nullptr);
+    SetTimer(window, TIMER_ID, CountdownActive ? COUNTDOWN_INTERVAL : DateWatchWait(WATCH_INTERVAL), nullptr);
     // The first look at the reminders comes once the window is shown and
     // active, so that a reminder due at the start appears above it.
     SetTimer(window, REMINDER_TIMER_ID, FIRST_REMINDER_DELAY, nullptr);
@@ -111,14 +122,18 @@ static void CountDown(HWND window)
         return;
     CountdownActive = 0;
     KillTimer(window, TIMER_ID);
-    SetTimer(window, TIMER_ID, AFTER_COUNTDOWN_INTERVAL, nullptr);
+    SetTimer(window, TIMER_ID, DateWatchWait(AFTER_COUNTDOWN_INTERVAL), nullptr);
     PostMessageA(window, WM_COMMAND, IDC_CLOSE, 0);
 }
 
 static void WatchDate(HWND window)
 {
     std::tm local{};
-    if (!ReadLocalClock(&local) || local.tm_mday == Today.day)
+    if (!ReadLocalClock(&local))
+        return;
+    SetTimer(window, TIMER_ID, DateWatchWait(WATCH_INTERVAL), nullptr);
+    // The whole date: a system resumed a month later is on the same day number.
+    if (local.tm_mday == Today.day && local.tm_mon == Today.month && local.tm_year == Today.year)
         return;
     // The list as built before the change of date decides.
     if ((GeneralSettings.PopupAt12 == 1 && HasUpcomingEvents) || GeneralSettings.PopupAt12 == 2)

@@ -9,6 +9,7 @@
 #include <string>
 #include "bench/bench_clock.h"
 #include "app/app_globals.h"
+#include "app/system_clock.h"
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/month_grid.h"
@@ -77,6 +78,7 @@ int MeasureOne(int count, bool withReference)
     WriteProfile(ProfilePath, count, tail);
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA(ProfilePath, GetFileExInfoStandard, &data);
+    ReadLocalClock = ReadSystemClock;
     ComputeToday();
     SIZE_T baseline = MemoryInUse(false);
 

@@ -4,17 +4,12 @@ CalendarDate Today;
 CalendarDate DisplayedDate;
 int32_t LookAheadTable[LOOK_AHEAD_SIZE];
 
-bool ReadSystemClock(std::tm* local)
+bool ReadNoClock(std::tm*)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm* converted = std::localtime(&now);
-    if (!converted)
-        return false;
-    *local = *converted;
-    return true;
+    return false;
 }
 
-ClockFunction ReadLocalClock = ReadSystemClock;
+ClockFunction ReadLocalClock = ReadNoClock;
 
 bool IsLeapYear(int year)
 {
@@ -60,6 +55,14 @@ void ComputeToday()
     Today.day = local.tm_mday;
     FillLookAheadTable(Today, LookAheadTable);
     DisplayedDate = Today;
+}
+
+int32_t SecondsUntilNextDay(const std::tm& local)
+{
+    int32_t into = local.tm_hour * 3600 + local.tm_min * 60 + (local.tm_sec > 59 ? 59 : local.tm_sec);
+    if (into < 0 || into >= 86400)
+        return 1;
+    return 86400 - into;
 }
 
 int LookAheadDays(int setting)

@@ -22,10 +22,12 @@ extern CalendarDate Today;
 extern CalendarDate DisplayedDate;
 extern int32_t LookAheadTable[LOOK_AHEAD_SIZE];
 
-// The clock seam: fills the local calendar time; tests replace it.
+// The clock seam: fills the local calendar time, false when it cannot. The
+// core reads no clock of its own (ReadNoClock): the program sets the
+// system's at its start (app/system_clock.h), tests set their own.
 using ClockFunction = bool (*)(std::tm* local);
 extern ClockFunction ReadLocalClock;
-bool ReadSystemClock(std::tm* local);
+bool ReadNoClock(std::tm* local);
 
 // Every year divisible by 4 is a leap year, 1900 and 2100 included.
 bool IsLeapYear(int year);
@@ -35,6 +37,10 @@ void FillLookAheadTable(const CalendarDate& today, int32_t table[LOOK_AHEAD_SIZE
 
 // Sets Today from the clock, fills LookAheadTable and resets DisplayedDate.
 void ComputeToday();
+
+// Seconds from a local time to the start of the next day by the clock's
+// reading (1 to 86400): what a watch for the change of date waits at most.
+int32_t SecondsUntilNextDay(const std::tm& local);
 
 // Clamps a LookAhead setting to the days the table holds.
 int LookAheadDays(int setting);

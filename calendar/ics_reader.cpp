@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include "calendar/dates.h"
 #include "calendar/event_store.h"
 #include "calendar/recurrence.h"
@@ -147,24 +146,6 @@ bool ParseIcsDateTime(const char* text, IcsDateTime* out, bool* hasTime, bool* u
     else if (*p != '\0')
         return false;
     *out = t;
-    return true;
-}
-
-bool LocalFromUtcByClock(const IcsDateTime& utc, IcsDateTime* local)
-{
-    int64_t seconds = DayNumber(utc.year, utc.month, utc.day) * 86400 + utc.hour * 3600 + utc.minute * 60 + utc.second;
-    std::time_t moment = static_cast<std::time_t>(seconds);
-    if (static_cast<int64_t>(moment) != seconds)
-        return false;
-    std::tm* converted = std::localtime(&moment);
-    if (!converted)
-        return false;
-    local->year = converted->tm_year + 1900;
-    local->month = converted->tm_mon + 1;
-    local->day = converted->tm_mday;
-    local->hour = converted->tm_hour;
-    local->minute = converted->tm_min;
-    local->second = converted->tm_sec;
     return true;
 }
 

@@ -28,8 +28,6 @@ IcsDateTime IcsDateTimeOfMinute(int64_t minute, int32_t second);
 
 // Turns a UTC time into local time; false when it cannot.
 using LocalFromUtcFunction = bool (*)(const IcsDateTime& utc, IcsDateTime* local);
-// The C runtime's local time zone (localtime), rules of that date included.
-bool LocalFromUtcByClock(const IcsDateTime& utc, IcsDateTime* local);
 
 // One event found: month 0-11, full year or 0 for every year, the text in
 // the ANSI code page (at most EVENT_TEXT_MAX bytes).

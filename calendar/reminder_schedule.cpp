@@ -322,6 +322,12 @@ bool ReadLocalMoment(LocalMoment* now)
     return ReadLocalClock(&local) && MomentOfLocalTime(local, now);
 }
 
+LocalMoment LongestReminderWait(LocalMoment now)
+{
+    constexpr LocalMoment QUARTER_HOUR = 15 * 60;
+    return QUARTER_HOUR - now % QUARTER_HOUR;
+}
+
 int32_t ClampRemindBefore(int32_t minutes)
 {
     if (minutes < 0)

@@ -22,6 +22,11 @@ constexpr LocalMoment SECONDS_PER_DAY = 86400;
 bool MomentOfLocalTime(const std::tm& local, LocalMoment* moment);
 // The clock through its seam (ReadLocalClock); false when it cannot be read.
 bool ReadLocalMoment(LocalMoment* now);
+// The longest the reminders' timer waits from a local moment: to the next
+// quarter hour, where clocks are put forward or back for summer time, so
+// that a wait counted in local time never spans such a change (a wait of
+// an hour from 01:59 would end at 03:59 after a change at 02:00).
+LocalMoment LongestReminderWait(LocalMoment now);
 
 constexpr int32_t REMIND_BEFORE_MAX = 1440;       // minutes: one day
 constexpr LocalMoment SNOOZE_SECONDS = 5 * 60;

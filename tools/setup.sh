@@ -7,7 +7,7 @@ need=""
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 
 for pkg in cmake g++ make mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 libfreetype6:i386 fonts-wine xvfb \
-           x11-utils fonts-liberation imagemagick clang libclang-rt-14-dev googletest \
+           x11-utils fonts-liberation imagemagick clang libclang-rt-14-dev googletest gcc-multilib \
            python3 python3-icalendar python3-dateutil python3-recurring-ical-events tzdata; do
     have "$pkg" || need="$need $pkg"
 done

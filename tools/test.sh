@@ -1,6 +1,8 @@
 #!/bin/sh
 # Builds both trees and runs every test: the native core under the
-# sanitizers with a short run of every fuzz target, then everything under Wine.
+# sanitizers with a short run of every fuzz target, then everything under
+# Wine, then the date-sensitive tests with the clock moved to the turns of
+# the calendar.
 set -e
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -19,3 +21,6 @@ cmake --build --preset win32 -j "$jobs"
 tools/check-sizes.sh build/win32/bin/DAYMARK.DLL 96
 tools/check-sizes.sh build/win32/bin/daymark.exe 180
 tools/with-wine build/win32 ctest --preset win32
+
+# The date-sensitive tests again at the turns of the calendar.
+tools/clock-sweep.sh build/win32

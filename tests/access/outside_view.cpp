@@ -1,3 +1,4 @@
+#include "tests/support/local_clock.h"
 #include "tests/access/outside_view.h"
 #include <cstdio>
 #include <cstring>
@@ -57,6 +58,25 @@ int RunningProgram::WaitForExit(DWORD milliseconds)
     return static_cast<int>(code);
 }
 
+std::vector<std::string> ListLines(HWND list)
+{
+    std::vector<std::string> lines;
+    DWORD_PTR count = 0;
+    if (!SendMessageTimeoutW(list, LB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count))
+        return lines;
+    for (int i = 0; i < static_cast<int>(count); ++i) {
+        DWORD_PTR length = 0;
+        WCHAR text[512] = L"";
+        if (!SendMessageTimeoutW(list, LB_GETTEXTLEN, i, 0, SMTO_ABORTIFHUNG, 5000, &length) || length >= 512 ||
+            !SendMessageTimeoutW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000, &length))
+            break;
+        char narrow[1024] = "";
+        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+        lines.push_back(narrow);
+    }
+    return lines;
+}
+
 HWND WaitForShownMainWindow()
 {
     HWND window = nullptr;
@@ -92,8 +112,7 @@ std::tm AsTm(const LocalDate& date)
 
 LocalDate Today()
 {
-    std::time_t now = std::time(nullptr);
-    return Normalised(*std::localtime(&now));
+    return Normalised(LocalNow());
 }
 
 LocalDate SameDayNextMonth(const LocalDate& date)

@@ -6,11 +6,16 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include "tests/support/dialogs.h"
 #include "tests/support/windows.h"
 
 // Makes the window the foreground window; false when it did not become it.
 bool BringToFront(HWND window);
+
+// The lines of a list box as a screen reader reads them (in Unicode, which
+// comes whole from another process).
+std::vector<std::string> ListLines(HWND list);
 
 // The shown dialog (class #32770) that the window owns, or null.
 HWND OwnedDialog(HWND owner);

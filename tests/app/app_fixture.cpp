@@ -8,6 +8,7 @@
 #include "app/message_loop.h"
 #include "view/sounds.h"
 #include "app/startup.h"
+#include "app/system_clock.h"
 #include "app/title_bar.h"
 #include "app/tray_icon.h"
 #include "calendar/dates.h"
@@ -36,16 +37,23 @@ void SetClock(int year, int month, int day)
 
 void SetClockAt(int year, int month, int day, int hour, int minute, int second)
 {
+    // Out-of-range days and times roll over, as the tests count past midnight.
+    int64_t seconds = ((int64_t(hour) * 60 + minute) * 60) + second;
+    int64_t dayShift = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    seconds -= dayShift * 86400;
+    int64_t days = DayNumber(year + month / 12, month % 12 + 1, 1) + day - 1 + dayShift;
+    int32_t y, m, d;
+    CivilFromDays(days, &y, &m, &d);
     std::tm date{};
-    date.tm_year = year - 1900;
-    date.tm_mon = month;
-    date.tm_mday = day;
-    date.tm_hour = hour;
-    date.tm_min = minute;
-    date.tm_sec = second;
+    date.tm_year = y - 1900;
+    date.tm_mon = m - 1;
+    date.tm_mday = d;
+    date.tm_hour = static_cast<int>(seconds / 3600);
+    date.tm_min = static_cast<int>(seconds / 60 % 60);
+    date.tm_sec = static_cast<int>(seconds % 60);
+    date.tm_wday = WeekdayOfDay(days);
     date.tm_isdst = -1;
-    std::time_t seconds = std::mktime(&date);  // fills the weekday
-    Clock = *std::localtime(&seconds);
+    Clock = date;
     ReadLocalClock = ReadTestClock;
 }
 

@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "tests/access/outside_view.h"
 #include "tests/support/help_viewer.h"
+#include "tests/support/local_clock.h"
 #include "tests/support/processes.h"
 #include "tests/support/temp_folder.h"
 
@@ -26,12 +27,7 @@ struct Planned {
 
 std::tm DaysFromToday(int days)
 {
-    std::time_t now = std::time(nullptr);
-    std::tm date = *std::localtime(&now);
-    date.tm_hour = 12;
-    date.tm_mday += days;
-    std::mktime(&date);
-    return date;
+    return LocalDaysFromToday(days);
 }
 
 // "Item3=01/05/2027 Dentist" and the Find line "Tue 01/05/2027  Dentist".

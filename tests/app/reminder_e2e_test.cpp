@@ -1,12 +1,14 @@
-// The real program with the real clock: a timed event of the coming minute
-// is reminded by its own timer at that minute, without taking the focus.
+// The real program with the system's clock: a timed event of the coming
+// minute is reminded by its own timer at that minute, without taking the
+// focus.
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include "resources/resource.h"
+#include "tests/access/outside_view.h"
 #include "tests/app/process_helpers.h"
+#include "tests/support/local_clock.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -23,11 +25,11 @@ TEST(ReminderEndToEnd, TheTimerShowsTheReminderAtTheEventsMinute)
 {
     // The start of a minute at least ten seconds away, so that the program
     // is up well before it.
-    std::time_t now = std::time(nullptr);
-    std::time_t due = now - now % 60 + 60;
+    int64_t now = UtcSecondsNow();
+    int64_t due = now - now % 60 + 60;
     if (due - now < 10)
         due += 60;
-    std::tm local = *std::localtime(&due);
+    std::tm local = LocalOfUtcSeconds(due);
     char line[64];
     std::snprintf(line, sizeof line, "%02d/%02d/%04d %d:%02d Call the dentist", local.tm_mon + 1, local.tm_mday,
                   local.tm_year + 1900, local.tm_hour, local.tm_min);
@@ -36,17 +38,19 @@ TEST(ReminderEndToEnd, TheTimerShowsTheReminderAtTheEventsMinute)
     std::string profile = folder.file("timed.ini");
     WriteWholeFile(profile, std::string("[Events]\r\nItem0=") + line +
                                 "\r\n[General]\r\nUseTray=0\r\nRemindBefore=0\r\n");
-    HANDLE daymark = StartProgram(Program(), profile);
-    ASSERT_NE(daymark, nullptr);
+    // A test that stops early ends the program, which would otherwise keep
+    // the test run waiting for its output.
+    RunningProgram daymark(StartProgram(Program(), profile));
+    ASSERT_NE(daymark.get(), nullptr);
     ASSERT_TRUE(WaitForMainWindow(20000));
     HWND main = FindWindowA("Daymark", nullptr);
     SetForegroundWindow(main);
 
     HWND reminder = nullptr;
-    std::time_t appeared = 0;
-    while (std::time(nullptr) < due + 15 && !(reminder = ShownReminder()))
+    int64_t appeared = 0;
+    while (UtcSecondsNow() < due + 15 && !(reminder = ShownReminder()))
         Sleep(100);
-    appeared = std::time(nullptr);
+    appeared = UtcSecondsNow();
     ASSERT_NE(reminder, nullptr) << "no reminder by " << line;
     EXPECT_GE(appeared, due) << "not before its minute";
     EXPECT_LE(appeared, due + 3);
@@ -66,7 +70,7 @@ TEST(ReminderEndToEnd, TheTimerShowsTheReminderAtTheEventsMinute)
     EXPECT_EQ(ShownReminder(), nullptr);
 
     PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForExit(daymark, 30000), 0);
+    EXPECT_EQ(daymark.WaitForExit(30000), 0);
     EXPECT_NE(ReadWholeFile(profile).find("RemindBefore=0"), std::string::npos);
 }
 

@@ -65,10 +65,11 @@ TEST(ComputeToday, TakesTheClockAndResetsTheDisplayedMonth)
     FixedClock.tm_mon = 2;
     FixedClock.tm_mday = 10;
     FixedClock.tm_wday = 0;
+    ClockFunction before = ReadLocalClock;
     ReadLocalClock = ReadFixedClock;
     DisplayedDate = Date(2001, 5, 1, 1);
     ComputeToday();
-    ReadLocalClock = ReadSystemClock;
+    ReadLocalClock = before;
 
     EXPECT_EQ(Today.year, 96);
     EXPECT_EQ(Today.month, 2);
@@ -92,3 +93,20 @@ TEST(LookAheadDays, NeverPassesTheTable)
 }
 
 }  // namespace
+
+TEST(SecondsUntilNextDay, CountsToMidnightFromAnyTime)
+{
+    const struct {
+        int hour, minute, second;
+        int32_t seconds;
+    } cases[] = {
+        {23, 58, 0, 120}, {0, 0, 0, 86400}, {12, 0, 0, 43200}, {23, 59, 59, 1}, {23, 59, 60, 1},
+    };
+    for (const auto& c : cases) {
+        std::tm local{};
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        EXPECT_EQ(SecondsUntilNextDay(local), c.seconds) << c.hour << ":" << c.minute << ":" << c.second;
+    }
+}

@@ -400,12 +400,13 @@ TEST(ReminderClock, ReadsTheLocalClockThroughItsSeam)
     SeamClock.tm_hour = 9;
     SeamClock.tm_min = 50;
     SeamClock.tm_sec = 30;
+    ClockFunction before = ReadLocalClock;
     ReadLocalClock = ReadSeamClock;
     LocalMoment now = 0;
     bool read = ReadLocalMoment(&now);
     ReadLocalClock = ReadBrokenClock;
     bool readBroken = ReadLocalMoment(&now);
-    ReadLocalClock = ReadSystemClock;
+    ReadLocalClock = before;
 
     EXPECT_TRUE(read);
     EXPECT_EQ(now, At(2026, 6, 15, 9, 50, 30));
@@ -413,3 +414,19 @@ TEST(ReminderClock, ReadsTheLocalClockThroughItsSeam)
 }
 
 }  // namespace
+
+TEST(ReminderClock, TheLongestWaitEndsAtTheNextQuarterHour)
+{
+    const struct {
+        const char* name;
+        LocalMoment now;
+        LocalMoment wait;
+    } cases[] = {
+        {"before a change of summer time at 02:00", At(2027, 3, 28, 1, 59, 40), 20},
+        {"on a quarter hour itself", At(2027, 3, 28, 2, 0), 900},
+        {"a second after one", At(2027, 3, 28, 2, 30, 1), 899},
+        {"across midnight", At(2027, 12, 31, 23, 58), 120},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LongestReminderWait(c.now), c.wait) << c.name;
+}

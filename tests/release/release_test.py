@@ -12,6 +12,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import zipfile
 
 IN_OPEN, IN_CLOSE_WRITE, IN_MOVED_TO = 0x20, 0x08, 0x80
@@ -77,11 +78,16 @@ def check_contents(folder, help_file):
 
 
 def turn_on_sound_and_bitmap(profile):
+    """Also adds an event of today, so that the start-up sound plays on any
+    day: the sample's holidays leave weeks of the year without one in the
+    look-ahead."""
     with open(profile, "rb") as f:
         lines = f.read().decode("cp1252").split("\r\n")
     lines = [line for line in lines if not line.lower().startswith(("usesound=", "usebitmap="))]
     at = lines.index("[General]") + 1
     lines[at:at] = ["UseSound=1", "UseBitmap=1"]
+    items = [i for i, line in enumerate(lines) if line.startswith("Item")]
+    lines.insert(items[-1] + 1, "Item%d=%s Release check" % (len(items), time.strftime("%m/%d/%Y")))
     with open(profile, "wb") as f:
         f.write("\r\n".join(lines).encode("cp1252"))
 
@@ -140,7 +146,8 @@ def main():
     check("daymark.ini" in written, "the profile was saved beside the program (written: %s)" % sorted(written))
     with open(os.path.join(folder, "daymark.ini"), "rb") as f:
         profile = f.read().decode("cp1252")
-    for key in ("UseSound=1", "UseBitmap=1", "Item0=01/01/0000 New Year's Day", "DialogBack=", "LookAhead=clunk.wav"):
+    for key in ("UseSound=1", "UseBitmap=1", "Item0=01/01/0000 New Year's Day", "Release check", "DialogBack=",
+                "LookAhead=clunk.wav"):
         check(key in profile, "the saved profile holds %s" % key)
     print("%d passed, %d failed" % (1 if not failures else 0, 1 if failures else 0))
     return 1 if failures else 0
