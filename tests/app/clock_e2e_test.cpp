@@ -127,6 +127,7 @@ TEST(TurnOfTheCalendar, TheLookAheadRemindersAndMidnightHoldWhenTheProgramStarts
     if (due - now < 20)
         due += 60;
     const std::tm dueLocal = LocalOfUtcSeconds(due);
+    const bool turnedBack = WallSeconds(dueLocal) < WallSeconds(LocalNow());
     char timed[32];
     std::snprintf(timed, sizeof timed, "%d:%02d Call the bank", dueLocal.tm_hour, dueLocal.tm_min);
 
@@ -176,7 +177,11 @@ TEST(TurnOfTheCalendar, TheLookAheadRemindersAndMidnightHoldWhenTheProgramStarts
         Sleep(100);
     const int64_t appeared = UtcSecondsNow();
     ASSERT_NE(reminder, nullptr) << "no reminder by " << timed;
-    EXPECT_GE(appeared, due) << "not before its minute";
+    // Where the clock was put back meanwhile, the event's time of day came
+    // first an hour ago: it is reminded at once, as one missed within the hour.
+    if (!turnedBack) {
+        EXPECT_GE(appeared, due) << "not before its minute";
+    }
     EXPECT_LE(appeared, due + 3) << "at its minute";
     PostMessageA(GetDlgItem(reminder, IDOK), BM_CLICK, 0, 0);
     EXPECT_TRUE(WaitFor([] { return ShownReminder() == nullptr; }));

@@ -30,6 +30,7 @@ TEST(ReminderEndToEnd, TheTimerShowsTheReminderAtTheEventsMinute)
     if (due - now < 10)
         due += 60;
     std::tm local = LocalOfUtcSeconds(due);
+    const bool turnedBack = WallSeconds(local) < WallSeconds(LocalNow());
     char line[64];
     std::snprintf(line, sizeof line, "%02d/%02d/%04d %d:%02d Call the dentist", local.tm_mon + 1, local.tm_mday,
                   local.tm_year + 1900, local.tm_hour, local.tm_min);
@@ -52,7 +53,11 @@ TEST(ReminderEndToEnd, TheTimerShowsTheReminderAtTheEventsMinute)
         Sleep(100);
     appeared = UtcSecondsNow();
     ASSERT_NE(reminder, nullptr) << "no reminder by " << line;
-    EXPECT_GE(appeared, due) << "not before its minute";
+    // Where the clock was put back meanwhile, the event's time of day came
+    // first an hour ago: it is reminded at once, as one missed within the hour.
+    if (!turnedBack) {
+        EXPECT_GE(appeared, due) << "not before its minute";
+    }
     EXPECT_LE(appeared, due + 3);
     EXPECT_EQ(GetForegroundWindow(), main) << "the program in use keeps the keyboard";
 

@@ -47,6 +47,11 @@ std::tm LocalDaysFromDay(const std::tm& from, int days)
     return date;
 }
 
+int64_t WallSeconds(const std::tm& local)
+{
+    return DayOf(local) * 86400 + local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+}
+
 // FILETIME counts 100 ns from 1601, 11644473600 seconds before 1970.
 constexpr int64_t FILETIME_1970 = 11644473600LL;
 

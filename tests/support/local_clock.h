@@ -15,6 +15,8 @@ std::tm LocalDaysFromToday(int days);
 // of days after another.
 int64_t DayOf(const std::tm& date);
 std::tm LocalDaysFromDay(const std::tm& date, int days);
+// A local date and time as seconds of the wall clock, for comparing them.
+int64_t WallSeconds(const std::tm& local);
 // The local time of a moment in UTC, through the system's zone and the
 // rules of its date; and the system's UTC now, in seconds since 1970.
 std::tm LocalOfUtcSeconds(int64_t seconds);
