@@ -82,6 +82,9 @@ bool TakeLoopMessage(const MSG& message)
         if (Ctl3dActive)
             Ctl3dSubclassWindow(MainWindow());
         return true;
+    case WM_DLGBORDER:
+        // Only ever sent, with a pointer: a posted one is not the library's.
+        return true;
     case WM_KEYDOWN:
         if (message.wParam == VK_RETURN) {
             TakeEnter(message);

@@ -1,5 +1,6 @@
 #include "app/subscriptions.h"
 #include <wininet.h>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include "app/app_globals.h"
@@ -33,11 +34,26 @@ struct SourceFetch {
     char error[SUBSCRIPTION_ERROR_SIZE];
     HWND window;  // the window that started it
     SourceFetch* next;  // waiting while a companion dialog has the events
+    int slot;           // in the table of reads in flight, below
+    LONG number;
 };
 
 bool Started;  // the first window read every source; a re-created one does not again
 HWND Watcher;
 SourceFetch* Waiting;
+
+// The reads on their way back. Their message carries a slot of this table
+// and the read's number, never a pointer, so a message posted from another
+// program cannot hand the window memory. Whoever first swaps a slot's
+// number for 0 owns the read: the window for the message, or the thread
+// whose message could not be posted.
+constexpr int READS_IN_FLIGHT_MAX = 64;
+struct ReadInFlight {
+    SourceFetch* read;
+    volatile LONG number;  // 0 for a free slot
+};
+ReadInFlight InFlight[READS_IN_FLIGHT_MAX];
+LONG LastReadNumber;
 
 void FreeRead(SourceFetch* read)
 {
@@ -256,6 +272,47 @@ void ReadSourceBytes(SourceFetch* read)
         ReadSourceFile(read);
 }
 
+// Takes a free slot for a read; false when every slot is taken.
+bool PutInFlight(SourceFetch* read)
+{
+    for (int slot = 0; slot < READS_IN_FLIGHT_MAX; ++slot) {
+        if (InFlight[slot].number == 0) {
+            LONG number = ++LastReadNumber;
+            if (number <= 0)
+                number = LastReadNumber = 1;
+            read->slot = slot;
+            read->number = number;
+            InFlight[slot].read = read;
+            InterlockedExchange(&InFlight[slot].number, number);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The read of a slot and number, now owned by the caller; null when there
+// is none (a message from outside) or it is owned already.
+SourceFetch* TakeFromFlight(WPARAM slot, LPARAM number)
+{
+    if (slot >= static_cast<WPARAM>(READS_IN_FLIGHT_MAX) || number <= 0 || number > LONG_MAX)
+        return nullptr;
+    SourceFetch* read = InFlight[slot].read;
+    LONG expected = static_cast<LONG>(number);
+    if (InterlockedCompareExchange(&InFlight[slot].number, 0, expected) != expected)
+        return nullptr;
+    return read;
+}
+
+// Hands the read to the window; where no message can be posted, the read
+// is dropped here, unless the window took it meanwhile.
+void PostRead(HWND window, SourceFetch* read)
+{
+    if (PostMessageA(window, MSG_SUBSCRIPTION_READ, static_cast<WPARAM>(read->slot), read->number))
+        return;
+    if (TakeFromFlight(static_cast<WPARAM>(read->slot), read->number) == read)
+        FreeRead(read);
+}
+
 DWORD WINAPI ReadSourceThread(void* context)
 {
     SourceFetch* read = static_cast<SourceFetch*>(context);
@@ -263,8 +320,7 @@ DWORD WINAPI ReadSourceThread(void* context)
     // The window of this moment: the options may have made it anew
     // meanwhile. The first reads start while it is being made.
     HWND window = AppState.mainWindow ? static_cast<HWND>(AppState.mainWindow) : read->window;
-    if ( !PostMessageA(window, MSG_SUBSCRIPTION_READ, 0, reinterpret_cast<LPARAM>(read)))
-        FreeRead(read);
+    PostRead(window, read);
     return 0;
 }
 
@@ -358,6 +414,10 @@ void StartRead(HWND window, Subscription* item)
     SourceFetch* read = static_cast<SourceFetch*>(std::calloc(1, sizeof(SourceFetch)));
     if (!read)
         return;
+    if (!PutInFlight(read)) {
+        std::free(read);
+        return;
+    }
     read->source = item->source;
     read->kind = kind;
     read->window = window;
@@ -378,10 +438,31 @@ void StartRead(HWND window, Subscription* item)
         SetError(read, NO_INTERNET);
     else
         ReadSourceFile(read);
-    if (!PostMessageA(window, MSG_SUBSCRIPTION_READ, 0, reinterpret_cast<LPARAM>(read))) {
+    if (!PostMessageA(window, MSG_SUBSCRIPTION_READ, static_cast<WPARAM>(read->slot), read->number)) {
         item->busy = false;
+        TakeFromFlight(static_cast<WPARAM>(read->slot), read->number);
         FreeRead(read);
     }
+}
+
+// A read back from its thread, or from waiting for a companion dialog.
+void TakeArrivedRead(HWND window, SourceFetch* read)
+{
+    if (!read)
+        return;
+    // After the last save nothing changes any more.
+    if (ProgramEnding()) {
+        FreeRead(read);
+        return;
+    }
+    // A companion dialog borrows the event list: the read waits for it.
+    if (CompanionCallActive) {
+        read->next = Waiting;
+        Waiting = read;
+        SetTimer(window, SUBSCRIPTION_RETRY_TIMER_ID, SUBSCRIPTION_RETRY_DELAY, nullptr);
+        return;
+    }
+    TakeRead(window, read);
 }
 
 UINT PeriodMilliseconds()
@@ -452,32 +533,18 @@ bool OnSubscriptionTimer(HWND window, WPARAM timer)
     while (waiting) {
         SourceFetch* next = waiting->next;
         waiting->next = nullptr;
-        OnSubscriptionRead(window, reinterpret_cast<LPARAM>(waiting));
+        TakeArrivedRead(window, waiting);
         waiting = next;
     }
     return true;
 }
 
-LRESULT OnSubscriptionRead(HWND window, LPARAM lParam)
+LRESULT OnSubscriptionRead(HWND window, WPARAM slot, LPARAM number)
 {
-    SourceFetch* read = reinterpret_cast<SourceFetch*>(lParam);
-    if (!read)
-        return 0;
-    // After the last save nothing changes any more.
-    if (ProgramEnding()) {
-        FreeRead(read);
-        return 0;
-    }
-    // A companion dialog borrows the event list: the read waits for it.
-    if (CompanionCallActive) {
-        read->next = Waiting;
-        Waiting = read;
-        SetTimer(window, SUBSCRIPTION_RETRY_TIMER_ID, SUBSCRIPTION_RETRY_DELAY, nullptr);
-        return 0;
-    }
-    TakeRead(window, read);
+    TakeArrivedRead(window, TakeFromFlight(slot, number));
     return 0;
 }
+
 
 void UnsubscribeAt(HWND window, int32_t index)
 {

@@ -25,8 +25,9 @@ void RestartSubscriptionTimer(HWND window);
 void RefreshSubscriptions(HWND window, int32_t source);
 // The timers of this file; false for another.
 bool OnSubscriptionTimer(HWND window, WPARAM timer);
-// A source's bytes (or its failure) from its thread.
-LRESULT OnSubscriptionRead(HWND window, LPARAM read);
+// A source's bytes (or its failure) from its thread: the message carries
+// the slot and number of a read in flight; any other is ignored.
+LRESULT OnSubscriptionRead(HWND window, WPARAM slot, LPARAM number);
 // Removes a source and the events it brought; the refresh shows the change.
 void UnsubscribeAt(HWND window, int32_t index);
 // Where the system has no internet library, web addresses cannot be read.

@@ -130,9 +130,12 @@ static LRESULT OnDrawItem(const DRAWITEMSTRUCT* item)
     return TRUE;
 }
 
+// The 3-D library asks from this thread, with a pointer of its own; one
+// sent from another thread or program carries no pointer to write to (a
+// posted one the loop drops).
 static LRESULT OnDialogBorder(HWND window, WPARAM wParam, LPARAM lParam)
 {
-    if (Ctl3dActive && IsIconic(window) && lParam)
+    if (Ctl3dActive && IsIconic(window) && lParam && !InSendMessage())
         *reinterpret_cast<int*>(lParam) = 0;
     return DefWindowProcA(window, WM_DLGBORDER, wParam, lParam);
 }
@@ -205,7 +208,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DROPFILES: return OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
     case WM_COPYDATA: return OnCopyData(window, reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case MSG_IMPORT_PENDING: return OnImportPending(window);
-    case MSG_SUBSCRIPTION_READ: return OnSubscriptionRead(window, lParam);
+    case MSG_SUBSCRIPTION_READ: return OnSubscriptionRead(window, wParam, lParam);
     case MSG_REMINDER_IN_FRONT:
         KeepReminderInFront();
         return 0;

@@ -10,7 +10,7 @@ constexpr UINT MSG_UPDATE_TRAY = 1128;      // the options switched the tray ico
 constexpr UINT MSG_GRID_KEY = 1129;         // a key of the grid, taken by the loop from a focused day
 constexpr UINT MSG_CHECK_REMINDERS = 1130;  // a reminder was answered: look at the reminders again
 constexpr UINT MSG_REMINDER_IN_FRONT = 1131; // the main window was activated: the reminder goes back on top
-constexpr UINT MSG_SUBSCRIPTION_READ = 1140; // a source's bytes from its thread (lParam, owned by the handler)
+constexpr UINT MSG_SUBSCRIPTION_READ = 1140; // a source's bytes from its thread (slot and number of a read in flight)
 constexpr UINT WM_DLGBORDER = 4591;         // the 3-D library asks whether to draw its border
 
 constexpr UINT TIMER_ID = 1;

@@ -343,3 +343,36 @@ TEST_F(Subscriptions, WithoutAnInternetLibraryOnlyFilesAreRead)
 }
 
 }  // namespace
+
+namespace {
+
+// The message that brings a read back carries no pointer: posted from
+// another program with any numbers, it is ignored, and the program's own
+// reads still arrive.
+TEST_F(Subscriptions, AReadMessageFromOutsideIsIgnored)
+{
+    std::string calendar = folder.file("team.ics");
+    WriteWholeFile(calendar, Calendar(Event("a@test", DayFromToday(1), "Sub Alpha")));
+    WriteWholeFile(profile, "[General]\r\nUseTray=0\r\n[Subscriptions]\r\nItem1=" + calendar + "\r\n");
+    HANDLE daymark = StartProgram(program, "");
+    ASSERT_NE(daymark, nullptr);
+    HWND main = WaitForShownWindow("Daymark", nullptr, GetProcessId(daymark), 20000);
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return SubscribedLines(main).size() == 1; }, 20000));
+
+    const UINT SUBSCRIPTION_READ = 1140;
+    const struct {
+        WPARAM wParam;
+        LPARAM lParam;
+    } forged[] = {{0, 16}, {0, 1}, {1, 2}, {63, 0x7fffffff}, {64, 1}, {0xffffffff, -1}, {0, 0}};
+    for (const auto& f : forged)
+        PostMessageA(main, SUBSCRIPTION_READ, f.wParam, f.lParam);
+    EXPECT_TRUE(AnswersThroughout(main, 500));
+    EXPECT_EQ(WaitForSingleObject(daymark, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program still runs";
+    EXPECT_EQ(SubscribedLines(main).size(), 1u);
+
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForExit(daymark, 30000), 0);
+}
+
+}  // namespace
