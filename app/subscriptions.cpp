@@ -304,13 +304,14 @@ SourceFetch* TakeFromFlight(WPARAM slot, LPARAM number)
 }
 
 // Hands the read to the window; where no message can be posted, the read
-// is dropped here, unless the window took it meanwhile.
-void PostRead(HWND window, SourceFetch* read)
+// is dropped here, unless the window took it meanwhile. False when not posted.
+bool PostRead(HWND window, SourceFetch* read)
 {
     if (PostMessageA(window, MSG_SUBSCRIPTION_READ, static_cast<WPARAM>(read->slot), read->number))
-        return;
+        return true;
     if (TakeFromFlight(static_cast<WPARAM>(read->slot), read->number) == read)
         FreeRead(read);
+    return false;
 }
 
 DWORD WINAPI ReadSourceThread(void* context)
@@ -438,11 +439,8 @@ void StartRead(HWND window, Subscription* item)
         SetError(read, NO_INTERNET);
     else
         ReadSourceFile(read);
-    if (!PostMessageA(window, MSG_SUBSCRIPTION_READ, static_cast<WPARAM>(read->slot), read->number)) {
+    if (!PostRead(window, read))
         item->busy = false;
-        TakeFromFlight(static_cast<WPARAM>(read->slot), read->number);
-        FreeRead(read);
-    }
 }
 
 // A read back from its thread, or from waiting for a companion dialog.
